@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QMetaObject>
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 
 #include "platform/vcl/qt_bridge.h"
@@ -116,8 +118,16 @@ class GridView : public QAbstractScrollArea {
 
   void paintEvent(QPaintEvent* e) override {
     if (!grid) return;
-    QPainter p(viewport());
-    grid->Paint(p, FromQRect(e->rect()));
+    {
+      QPainter p(viewport());
+      grid->Paint(p, FromQRect(e->rect()));
+    }
+    // A failing draw handler is reported once the paint is over, from the
+    // event loop: a message box must not open in the middle of a paint.
+    if (grid->paintError_) {
+      QMetaObject::invokeMethod(this, [this] { if (grid) grid->ReportPaintError(); },
+                                Qt::QueuedConnection);
+    }
   }
 
   void resizeEvent(QResizeEvent* e) override {
@@ -416,7 +426,7 @@ void TStringGrid::SetCells(int ACol, int ARow, std::string text) {
     r.resize(size_t(ACol) + 1);
   }
   r[size_t(ACol)] = std::move(text);
-  if (ARow < rowCount_ && ACol < colCount_) Widget()->update();  // repainted on the next paint
+  if (ARow < rowCount_ && ACol < colCount_) InvalidateCells();
 }
 
 std::vector<std::string> TStringGrid::Rows(int ARow) const {
@@ -464,7 +474,7 @@ void TStringGrid::MoveColumn(int fromPos, int toPos) {
   const int logical = order_[size_t(fromPos)];
   order_.erase(order_.begin() + fromPos);
   order_.insert(order_.begin() + toPos, logical);
-  Widget()->update();
+  InvalidateCells();
 }
 
 int TStringGrid::ColumnAt(int visualPos) const {
@@ -725,7 +735,7 @@ void TStringGrid::MoveCurrent(int col, int row, bool byUser, bool extend) {
     anchorPos_ = VisualPosition(col);
   }
   ScrollIntoView(VisualPosition(col), row);
-  Widget()->update();
+  InvalidateCells();
   if (byUser && changed && OnClick) HandleEvent([this] { OnClick(this); });
 }
 
@@ -846,17 +856,17 @@ void TStringGrid::SetScrollBars(TScrollStyle s) {
 
 void TStringGrid::SetDefaultDrawing(bool d) {
   defaultDrawing_ = d;
-  Widget()->update();
+  InvalidateCells();
 }
 
 void TStringGrid::SetFont(const TFont& f) {
   TWinControl::SetFont(f);
-  Widget()->update();
+  InvalidateCells();
 }
 
 void TStringGrid::FontChanged() {
   TWinControl::FontChanged();
-  Widget()->update();
+  InvalidateCells();
 }
 
 void TStringGrid::SetColor(TColor c) {
@@ -868,6 +878,8 @@ void TStringGrid::SetColor(TColor c) {
   vp->setPalette(pal);
   vp->update();
 }
+
+void TStringGrid::InvalidateCells() { View()->viewport()->update(); }
 
 // Brings the scroll bars in line with the view and the size, and repaints.
 void TStringGrid::LayoutChanged() {
@@ -948,6 +960,7 @@ void TStringGrid::Paint(QPainter& p, const TRect& dirty) {
     }
   }
   canvas_->SetPainter(nullptr);
+  if (!paintError_) shownPaintError_ = false;
 }
 
 void TStringGrid::PaintCell(QPainter& p, int logicalCol, int visualCol, int row, const TRect& r) {
@@ -963,8 +976,35 @@ void TStringGrid::PaintCell(QPainter& p, int logicalCol, int visualCol, int row,
   p.save();
   p.setClipRect(ToQRect(r), Qt::IntersectClip);
   if (defaultDrawing_) DefaultDrawCell(logicalCol, row, r, st);
-  if (OnDrawCell) HandleEvent([&] { OnDrawCell(this, logicalCol, row, r, st); });
+  if (OnDrawCell && !paintError_) {
+    try {
+      OnDrawCell(this, logicalCol, row, r, st);
+    } catch (...) {
+      // The rest of this paint goes without the handler; the failure is
+      // shown through HandleEvent after the paint (ReportPaintError).
+      paintError_ = std::current_exception();
+    }
+  }
   p.restore();
+}
+
+void TStringGrid::ReportPaintError() {
+  std::exception_ptr error = std::exchange(paintError_, nullptr);
+  if (!error) return;
+  std::string text;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    text = e.what();
+  } catch (...) {
+  }
+  // Every repaint would fail the same way again: show a failure once until
+  // a paint succeeds or the failure changes, so the user is not caught in a
+  // loop of message boxes.
+  if (shownPaintError_ && text == lastPaintError_) return;
+  shownPaintError_ = true;
+  lastPaintError_ = text;
+  HandleEvent([error] { std::rethrow_exception(error); });
 }
 
 void TStringGrid::DefaultDrawCell(int logicalCol, int row, const TRect& r, TGridDrawState st) {

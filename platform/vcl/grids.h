@@ -22,9 +22,13 @@
 // caused; a handler may set them again (the grid does not re-enter it for
 // its own change). OnKeyPress for every typed character, including space,
 // Backspace (8) and Escape (27); Tab and Enter are left to the window.
+// A failing OnDrawCell ends the handler's part in that paint; the failure
+// is shown through HandleEvent once the paint is over, and the same failure
+// again in later paints is not shown twice until a paint succeeds.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -216,6 +220,8 @@ class TStringGrid : public TWinControl {
   int SizingColumnAt(int x) const;  // logical column whose right line is near x, or -1
   int RowAtY(int y) const;
   void CheckIndex(int col, int row) const;
+  void InvalidateCells();  // repaint the cells at the next paint
+  void ReportPaintError();
 
   int colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
   int defaultColWidth_ = 64, defaultRowHeight_ = 24, gridLineWidth_ = 1;
@@ -231,6 +237,9 @@ class TStringGrid : public TWinControl {
   TScrollStyle scrollBars_ = ssBoth;
   bool defaultDrawing_ = true;
   bool inTopLeftChanged_ = false;
+  std::exception_ptr paintError_;  // a draw handler's failure in the running paint
+  bool shownPaintError_ = false;
+  std::string lastPaintError_;
   std::unique_ptr<TCanvas> canvas_;
 };
 

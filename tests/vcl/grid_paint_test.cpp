@@ -2,6 +2,8 @@
 // grid lines and its default drawing, checked on rendered images.
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -181,6 +183,31 @@ TEST_F(GridPaint, OwnerDrawnTextUsesTheCanvasFontAndColours) {
     }
   EXPECT_GT(red, 20);
   EXPECT_EQ(Rgb(img, 47, 22), kWhite);  // the text starts at Left + 2, Top + 2
+}
+
+TEST_F(GridPaint, FailingDrawHandlerIsShownOnceAfterThePaint) {
+  std::vector<std::string> shown;
+  SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
+  bool fail = true;
+  auto draw = grid->OnDrawCell;
+  grid->OnDrawCell = [&](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
+    if (fail && r == 2) throw std::runtime_error("draw failed");
+    draw(s, c, r, rect, st);
+  };
+  Render();
+  EXPECT_TRUE(shown.empty());  // not in the middle of the paint
+  QApplication::processEvents();
+  EXPECT_EQ(shown, std::vector<std::string>{"draw failed"});
+  Render();  // every repaint fails alike: not shown again
+  QApplication::processEvents();
+  EXPECT_EQ(shown.size(), 1u);
+  fail = false;
+  Render();
+  fail = true;
+  Render();  // failing again after a good paint is news
+  QApplication::processEvents();
+  SetExceptionSink(nullptr);
+  EXPECT_EQ(shown.size(), 2u);
 }
 
 // The users grid: drawn by the grid itself.
