@@ -105,16 +105,39 @@ class GridView : public QAbstractScrollArea {
   TStringGrid* grid = nullptr;
   bool syncing = false;
 
+  // What the scroll bars were last set to.
+  struct Bars {
+    bool vbar = false, hbar = false;
+    int vmin = 0, vmax = 0, vpage = 0, top = 0;
+    int hmin = 0, hmax = 0, hpage = 0, left = 0;
+    bool tracking = false;
+    bool operator==(const Bars&) const = default;
+  };
+  Bars applied;
+  bool appliedOnce = false;
+  int barExtent = 0;
+
   // Mouse state.
   enum class Drag { None, Selecting, Sizing, Moving } drag = Drag::None;
   bool pressedOnData = false;
   int sizingCol = -1, sizingStartX = 0, sizingStartWidth = 0;
   int movingFrom = -1;
 
-  int BarExtent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
+  int BarExtent() {
+    if (barExtent == 0) barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return barExtent;
+  }
 
  protected:
   void scrollContentsBy(int, int) override {}
+
+  void changeEvent(QEvent* e) override {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::StyleChange) {
+      barExtent = 0;
+      if (grid) grid->LayoutChanged();
+    }
+  }
 
   void paintEvent(QPaintEvent* e) override {
     if (!grid) return;
@@ -574,7 +597,7 @@ int TStringGrid::MaxLeftCol(int clientWidth) const {
 }
 
 TStringGrid::Layout TStringGrid::ComputeLayout() const {
-  const GridView* v = View();
+  GridView* v = View();
   const int frame = v->frameWidth();
   const int bar = v->BarExtent();
   Layout l;
@@ -882,25 +905,48 @@ void TStringGrid::SetColor(TColor c) {
 void TStringGrid::InvalidateCells() { View()->viewport()->update(); }
 
 // Brings the scroll bars in line with the view and the size, and repaints.
+// Qt is told only what differs from what it was last told: a fill that
+// raises RowCount row by row stays cheap.
 void TStringGrid::LayoutChanged() {
   GridView* v = View();
   if (!v) return;
   const Layout l = ComputeLayout();
-  v->syncing = true;
-  v->setVerticalScrollBarPolicy(l.vbar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  v->setHorizontalScrollBarPolicy(l.hbar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  QScrollBar* vs = v->verticalScrollBar();
-  vs->setRange(fixedRows_, MaxTopRow(l.height));
-  vs->setPageStep(std::max(1, VisibleRowCount()));
-  vs->setValue(topRow_);
-  vs->setTracking((options_ & goThumbTracking) != 0);
-  QScrollBar* hs = v->horizontalScrollBar();
-  hs->setRange(fixedCols_, MaxLeftCol(l.width));
-  hs->setPageStep(std::max(1, VisibleColCount()));
-  hs->setValue(leftCol_);
-  hs->setTracking((options_ & goThumbTracking) != 0);
-  v->syncing = false;
-  v->viewport()->update();
+  const bool tracking = (options_ & goThumbTracking) != 0;
+  const GridView::Bars want{l.vbar,
+                            l.hbar,
+                            fixedRows_,
+                            MaxTopRow(l.height),
+                            std::max(1, VisibleRowCount()),
+                            topRow_,
+                            fixedCols_,
+                            MaxLeftCol(l.width),
+                            std::max(1, VisibleColCount()),
+                            leftCol_,
+                            tracking};
+  if (!(want == v->applied)) {
+    const GridView::Bars& had = v->applied;
+    v->syncing = true;
+    if (want.vbar != had.vbar || !v->appliedOnce)
+      v->setVerticalScrollBarPolicy(want.vbar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    if (want.hbar != had.hbar || !v->appliedOnce)
+      v->setHorizontalScrollBarPolicy(want.hbar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    QScrollBar* vs = v->verticalScrollBar();
+    QScrollBar* hs = v->horizontalScrollBar();
+    if (want.vmin != had.vmin || want.vmax != had.vmax || !v->appliedOnce) vs->setRange(want.vmin, want.vmax);
+    if (want.vpage != had.vpage || !v->appliedOnce) vs->setPageStep(want.vpage);
+    if (want.hmin != had.hmin || want.hmax != had.hmax || !v->appliedOnce) hs->setRange(want.hmin, want.hmax);
+    if (want.hpage != had.hpage || !v->appliedOnce) hs->setPageStep(want.hpage);
+    vs->setValue(want.top);
+    hs->setValue(want.left);
+    if (want.tracking != had.tracking || !v->appliedOnce) {
+      vs->setTracking(tracking);
+      hs->setTracking(tracking);
+    }
+    v->applied = want;
+    v->appliedOnce = true;
+    v->syncing = false;
+  }
+  InvalidateCells();
 }
 
 // ---- painting
