@@ -559,42 +559,72 @@ int TStringGrid::HorzLineWidth() const {
   return (options_ & (goHorzLine | goFixedHorzLine)) ? gridLineWidth_ : 0;
 }
 
-int TStringGrid::FixedWidth() const {
-  int w = 0;
-  for (int v = 0; v < fixedCols_; ++v) w += colWidths_[size_t(order_[size_t(v)])] + VertLineWidth();
-  return w;
-}
+// One axis of the grid: the rows, or the columns in visual order. The
+// first `fixed` items always show at the start; the scrolled ones follow
+// from `first`. An item's extent includes the grid line after it.
+struct TStringGrid::Axis {
+  const std::vector<int>* sizes;
+  const std::vector<int>* order;  // visual -> logical, or nullptr
+  int line, count, fixed, first;
 
-int TStringGrid::FixedHeight() const {
-  int h = 0;
-  for (int r = 0; r < fixedRows_; ++r) h += rowHeights_[size_t(r)] + HorzLineWidth();
-  return h;
-}
-
-// The largest top row that still leaves the last row fully in view.
-int TStringGrid::MaxTopRow(int clientHeight) const {
-  const int avail = clientHeight - FixedHeight();
-  int used = 0, top = rowCount_;
-  while (top > fixedRows_) {
-    const int h = rowHeights_[size_t(top - 1)] + HorzLineWidth();
-    if (used + h > avail) break;
-    used += h;
-    --top;
+  int Size(int i) const { return (*sizes)[size_t(order ? (*order)[size_t(i)] : i)]; }
+  int Extent(int i) const { return Size(i) + line; }
+  int FixedSpan() const {
+    int span = 0;
+    for (int i = 0; i < fixed; ++i) span += Extent(i);
+    return span;
   }
-  return std::clamp(top, fixedRows_, rowCount_ - 1);
+  // Calls f(item, start) for the items in view (those starting before
+  // limit), in order, until f returns true.
+  template <class F>
+  void Walk(int limit, F f) const {
+    int pos = 0;
+    for (int i = 0; i < fixed && pos < limit; pos += Extent(i), ++i)
+      if (f(i, pos)) return;
+    for (int i = first; i < count && pos < limit; pos += Extent(i), ++i)
+      if (f(i, pos)) return;
+  }
+  int Start(int item, int limit) const {  // -1 when out of view
+    int found = -1;
+    Walk(limit, [&](int i, int start) { return i == item ? (found = start, true) : false; });
+    return found;
+  }
+  int At(int p, int limit) const {  // the item under p, or -1
+    int found = -1;
+    if (p >= 0) Walk(limit, [&](int i, int start) { return p < start + Extent(i) ? (found = i, true) : false; });
+    return found;
+  }
+  // The first item from which the items up to last all fit after the
+  // fixed ones (at least fixed, at most last).
+  int FirstFitting(int last, int limit) const {
+    const int avail = limit - FixedSpan();
+    int used = 0, t = last + 1;
+    while (t > fixed && used + Extent(t - 1) <= avail) used += Extent(--t);
+    return std::clamp(t, fixed, std::max(fixed, last));
+  }
+  // Items fully in view from first (the line after the last may be cut).
+  int FullyVisible(int limit) const {
+    const int avail = limit - FixedSpan();
+    int used = 0, n = 0;
+    for (int i = first; i < count && (used += Extent(i)) - line <= avail; ++i) ++n;
+    return n;
+  }
+};
+
+TStringGrid::Axis TStringGrid::RowAxis() const {
+  return {&rowHeights_, nullptr, HorzLineWidth(), rowCount_, fixedRows_, topRow_};
 }
 
-int TStringGrid::MaxLeftCol(int clientWidth) const {
-  const int avail = clientWidth - FixedWidth();
-  int used = 0, left = colCount_;
-  while (left > fixedCols_) {
-    const int w = colWidths_[size_t(order_[size_t(left - 1)])] + VertLineWidth();
-    if (used + w > avail) break;
-    used += w;
-    --left;
-  }
-  return std::clamp(left, fixedCols_, colCount_ - 1);
+TStringGrid::Axis TStringGrid::ColAxis() const {
+  return {&colWidths_, &order_, VertLineWidth(), colCount_, fixedCols_, leftCol_};
 }
+
+int TStringGrid::FixedWidth() const { return ColAxis().FixedSpan(); }
+int TStringGrid::FixedHeight() const { return RowAxis().FixedSpan(); }
+
+// The largest top row (left column) that still shows the last one whole.
+int TStringGrid::MaxTopRow(int clientHeight) const { return RowAxis().FirstFitting(rowCount_ - 1, clientHeight); }
+int TStringGrid::MaxLeftCol(int clientWidth) const { return ColAxis().FirstFitting(colCount_ - 1, clientWidth); }
 
 TStringGrid::Layout TStringGrid::ComputeLayout() const {
   GridView* v = View();
@@ -622,88 +652,20 @@ void TStringGrid::SetBounds(int left, int top, int width, int height) {
   LayoutChanged();
 }
 
-int TStringGrid::ColLeft(int visualCol) const {
-  if (visualCol < 0 || visualCol >= colCount_) return -1;
-  int x = 0;
-  if (visualCol < fixedCols_) {
-    for (int v = 0; v < visualCol; ++v) x += colWidths_[size_t(order_[size_t(v)])] + VertLineWidth();
-    return x;
-  }
-  if (visualCol < leftCol_) return -1;
-  x = FixedWidth();
-  const int cw = ClientWidth();
-  for (int v = leftCol_; v < visualCol; ++v) {
-    x += colWidths_[size_t(order_[size_t(v)])] + VertLineWidth();
-    if (x >= cw) return -1;
-  }
-  return x < cw ? x : -1;
-}
-
-int TStringGrid::RowTop(int row) const {
-  if (row < 0 || row >= rowCount_) return -1;
-  int y = 0;
-  if (row < fixedRows_) {
-    for (int r = 0; r < row; ++r) y += rowHeights_[size_t(r)] + HorzLineWidth();
-    return y;
-  }
-  if (row < topRow_) return -1;
-  y = FixedHeight();
-  const int ch = ClientHeight();
-  for (int r = topRow_; r < row; ++r) {
-    y += rowHeights_[size_t(r)] + HorzLineWidth();
-    if (y >= ch) return -1;
-  }
-  return y < ch ? y : -1;
-}
+int TStringGrid::ColLeft(int visualCol) const { return ColAxis().Start(visualCol, ClientWidth()); }
+int TStringGrid::RowTop(int row) const { return RowAxis().Start(row, ClientHeight()); }
+int TStringGrid::VisualColAtX(int x) const { return ColAxis().At(x, ClientWidth()); }
+int TStringGrid::RowAtY(int y) const { return RowAxis().At(y, ClientHeight()); }
 
 int TStringGrid::SizingColumnAt(int x) const {
-  int left = 0;
-  auto near = [&](int v) {
-    left += colWidths_[size_t(order_[size_t(v)])];
-    const bool hit = std::abs(x - left) <= kSizingZone;
-    left += VertLineWidth();
-    return hit;
-  };
-  for (int v = 0; v < fixedCols_; ++v)
-    if (near(v)) return order_[size_t(v)];
-  const int cw = ClientWidth();
-  for (int v = leftCol_; v < colCount_ && left < cw; ++v)
-    if (near(v)) return order_[size_t(v)];
-  return -1;
-}
-
-int TStringGrid::VisualColAtX(int x) const {
-  if (x < 0) return -1;
-  int left = 0;
-  for (int v = 0; v < fixedCols_; ++v) {
-    const int w = colWidths_[size_t(order_[size_t(v)])] + VertLineWidth();
-    if (x < left + w) return v;
-    left += w;
-  }
-  const int cw = ClientWidth();
-  for (int v = leftCol_; v < colCount_ && left < cw; ++v) {
-    const int w = colWidths_[size_t(order_[size_t(v)])] + VertLineWidth();
-    if (x < left + w) return v;
-    left += w;
-  }
-  return -1;
-}
-
-int TStringGrid::RowAtY(int y) const {
-  if (y < 0) return -1;
-  int top = 0;
-  for (int r = 0; r < fixedRows_; ++r) {
-    const int h = rowHeights_[size_t(r)] + HorzLineWidth();
-    if (y < top + h) return r;
-    top += h;
-  }
-  const int ch = ClientHeight();
-  for (int r = topRow_; r < rowCount_ && top < ch; ++r) {
-    const int h = rowHeights_[size_t(r)] + HorzLineWidth();
-    if (y < top + h) return r;
-    top += h;
-  }
-  return -1;
+  const Axis cols = ColAxis();
+  int found = -1;
+  cols.Walk(ClientWidth(), [&](int v, int start) {
+    if (std::abs(x - (start + cols.Size(v))) > kSizingZone) return false;
+    found = order_[size_t(v)];
+    return true;
+  });
+  return found;
 }
 
 TRect TStringGrid::CellRect(int ACol, int ARow) const {
@@ -765,39 +727,12 @@ void TStringGrid::MoveCurrent(int col, int row, bool byUser, bool extend) {
 void TStringGrid::ScrollIntoView(int visualCol, int row) {
   const Layout l = ComputeLayout();
   int top = topRow_, left = leftCol_;
-  if (row >= fixedRows_) {
-    if (row < top) {
-      top = row;
-    } else {
-      // The top row that shows row as the last fully visible one.
-      const int avail = l.height - FixedHeight();
-      int used = 0, t = row + 1;
-      while (t > fixedRows_) {
-        const int h = rowHeights_[size_t(t - 1)] + HorzLineWidth();
-        if (used + h > avail) break;
-        used += h;
-        --t;
-      }
-      t = std::min(std::max(t, fixedRows_), row);
-      if (top < t) top = t;
-    }
-  }
-  if (!(options_ & goRowSelect) && visualCol >= fixedCols_) {
-    if (visualCol < left) {
-      left = visualCol;
-    } else {
-      const int avail = l.width - FixedWidth();
-      int used = 0, c = visualCol + 1;
-      while (c > fixedCols_) {
-        const int w = colWidths_[size_t(order_[size_t(c - 1)])] + VertLineWidth();
-        if (used + w > avail) break;
-        used += w;
-        --c;
-      }
-      c = std::min(std::max(c, fixedCols_), visualCol);
-      if (left < c) left = c;
-    }
-  }
+  // Scrolled back to the item, or on just far enough to show it whole.
+  if (row >= fixedRows_)
+    top = row < top ? row : std::max(top, std::min(RowAxis().FirstFitting(row, l.height), row));
+  if (!(options_ & goRowSelect) && visualCol >= fixedCols_)
+    left = visualCol < left ? visualCol
+                            : std::max(left, std::min(ColAxis().FirstFitting(visualCol, l.width), visualCol));
   SetTopLeft(top, left);
 }
 
@@ -815,16 +750,7 @@ void TStringGrid::SetTopLeft(int top, int left) {
   TopLeftMoved(oldTop, oldLeft);
 }
 
-void TStringGrid::ClampView() {
-  const Layout l = ComputeLayout();
-  const int top = std::clamp(topRow_, fixedRows_, MaxTopRow(l.height));
-  const int left = std::clamp(leftCol_, fixedCols_, MaxLeftCol(l.width));
-  if (top == topRow_ && left == leftCol_) return;
-  const int oldTop = topRow_, oldLeft = leftCol_;
-  topRow_ = top;
-  leftCol_ = left;
-  TopLeftMoved(oldTop, oldLeft);
-}
+void TStringGrid::ClampView() { SetTopLeft(topRow_, leftCol_); }
 
 void TStringGrid::TopLeftMoved(int oldTop, int oldLeft) {
   (void)oldTop;
@@ -838,27 +764,8 @@ void TStringGrid::TopLeftMoved(int oldTop, int oldLeft) {
   inTopLeftChanged_ = false;
 }
 
-int TStringGrid::VisibleRowCount() const {
-  const int avail = ClientHeight() - FixedHeight();
-  int used = 0, n = 0;
-  for (int r = topRow_; r < rowCount_; ++r) {
-    used += rowHeights_[size_t(r)] + HorzLineWidth();
-    if (used > avail + HorzLineWidth()) break;
-    ++n;
-  }
-  return n;
-}
-
-int TStringGrid::VisibleColCount() const {
-  const int avail = ClientWidth() - FixedWidth();
-  int used = 0, n = 0;
-  for (int v = leftCol_; v < colCount_; ++v) {
-    used += colWidths_[size_t(order_[size_t(v)])] + VertLineWidth();
-    if (used > avail + VertLineWidth()) break;
-    ++n;
-  }
-  return n;
-}
+int TStringGrid::VisibleRowCount() const { return RowAxis().FullyVisible(ClientHeight()); }
+int TStringGrid::VisibleColCount() const { return ColAxis().FullyVisible(ClientWidth()); }
 
 // ---- appearance
 
@@ -963,24 +870,8 @@ void TStringGrid::Paint(QPainter& p, const TRect& dirty) {
 
   // Visible rows and visual columns with their positions.
   std::vector<std::pair<int, int>> rows, cols;  // (index, start)
-  int y = 0;
-  for (int r = 0; r < fixedRows_ && y < ch; ++r) {
-    rows.emplace_back(r, y);
-    y += rowHeights_[size_t(r)] + hlw;
-  }
-  for (int r = topRow_; r < rowCount_ && y < ch; ++r) {
-    rows.emplace_back(r, y);
-    y += rowHeights_[size_t(r)] + hlw;
-  }
-  int x = 0;
-  for (int v = 0; v < fixedCols_ && x < cw; ++v) {
-    cols.emplace_back(v, x);
-    x += colWidths_[size_t(order_[size_t(v)])] + vlw;
-  }
-  for (int v = leftCol_; v < colCount_ && x < cw; ++v) {
-    cols.emplace_back(v, x);
-    x += colWidths_[size_t(order_[size_t(v)])] + vlw;
-  }
+  RowAxis().Walk(ch, [&](int r, int start) { return rows.emplace_back(r, start), false; });
+  ColAxis().Walk(cw, [&](int v, int start) { return cols.emplace_back(v, start), false; });
 
   for (const auto& [r, top] : rows) {
     for (const auto& [v, left] : cols) {

@@ -190,8 +190,9 @@ class TStringGrid : public TWinControl {
   friend class GridView;
   GridView* View() const;
 
-  // Axis helpers: visual extents in pixels of a column/row including the
-  // line that follows it.
+  struct Axis;
+  Axis RowAxis() const;
+  Axis ColAxis() const;
   int VertLineWidth() const;
   int HorzLineWidth() const;
   int FixedWidth() const;
