@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kMaxRows = 10'000'000;
 constexpr int kMaxCols = 100'000;
+constexpr int kWriteAhead = 65'536;  // rows/columns writable beyond the counts
 constexpr int kSizingZone = 3;    // pixels either side of a column line
 constexpr int kMinDragWidth = 4;  // narrowest width a drag leaves
 constexpr TColor kFixedLineColor = clBlack;
@@ -398,7 +399,7 @@ void TStringGrid::SetRowCount(int n) {
   if (n == rowCount_) return;
   if (n <= fixedRows_) SetFixedRows(n - 1);
   rowHeights_.resize(size_t(n), defaultRowHeight_);
-  if (int(cells_.size()) > n) cells_.resize(size_t(n));
+  if (n < rowCount_ && int(cells_.size()) > n) cells_.resize(size_t(n));
   rowCount_ = n;
   if (row_ >= n) row_ = n - 1;
   anchorRow_ = std::min(anchorRow_, n - 1);
@@ -427,8 +428,12 @@ void TStringGrid::SetFixedRows(int n) {
 
 // ---- cells
 
+// Writing ahead of the counts is allowed within a margin; an index far
+// beyond them is a mistake, not a reason to allocate millions of rows.
 void TStringGrid::CheckIndex(int col, int row) const {
-  if (col < 0 || row < 0 || col >= kMaxCols || row >= kMaxRows) IndexOutOfRange();
+  if (col < 0 || row < 0 || col >= std::min(kMaxCols, colCount_ + kWriteAhead) ||
+      row >= std::min(kMaxRows, rowCount_ + kWriteAhead))
+    IndexOutOfRange();
 }
 
 std::string TStringGrid::Cells(int ACol, int ARow) const {

@@ -22,6 +22,10 @@
 // caused; a handler may set them again (the grid does not re-enter it for
 // its own change). OnKeyPress for every typed character, including space,
 // Backspace (8) and Escape (27); Tab and Enter are left to the window.
+// Keys: Up, Down, PgUp and PgDn (by VisibleRowCount) move the current row;
+// Home and End go to the first and last row with goRowSelect (else to the
+// first and last column, with Ctrl to the first and last cell); with
+// goRowSelect Left and Right scroll sideways and leave the current cell.
 // A failing OnDrawCell ends the handler's part in that paint; the failure
 // is shown through HandleEvent once the paint is over, and the same failure
 // again in later paints is not shown twice until a paint succeeds.
@@ -109,7 +113,8 @@ class TStringGrid : public TWinControl {
   // ---- cells, by logical column. Reading outside the grid gives "";
   // writing beyond RowCount/ColCount is kept (a row may be written before
   // the row count grows to show it) until the count is lowered past it.
-  // Negative indexes raise EInvalidGridOperation.
+  // Negative indexes, and indexes more than 65,536 beyond the counts,
+  // raise EInvalidGridOperation.
   std::string Cells(int ACol, int ARow) const;
   void SetCells(int ACol, int ARow, std::string text);
   // The texts of one row (ColCount of them) or one column (RowCount).

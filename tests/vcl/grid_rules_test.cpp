@@ -126,6 +126,13 @@ TEST_F(GridRules, CellsWrittenBeyondRowCountShowOnceTheCountGrows) {
   grid->SetRowCount(3);
   EXPECT_EQ(grid->Cells(0, 2), "7");
   EXPECT_EQ(grid->Cells(2, 2), "name");
+  // Growing keeps what was written further ahead; shrinking drops it.
+  grid->SetCells(0, 6, "ahead");
+  grid->SetRowCount(4);
+  EXPECT_EQ(grid->Cells(0, 6), "ahead");
+  grid->SetRowCount(3);
+  grid->SetRowCount(7);
+  EXPECT_EQ(grid->Cells(0, 6), "");
 }
 
 TEST_F(GridRules, BadIndexesRaiseClearErrors) {
@@ -133,6 +140,8 @@ TEST_F(GridRules, BadIndexesRaiseClearErrors) {
   EXPECT_EQ(grid->Cells(0, 1000), "");
   EXPECT_THROW(grid->SetCells(-1, 0, "x"), EInvalidGridOperation);
   EXPECT_THROW(grid->SetCells(0, -1, "x"), EInvalidGridOperation);
+  EXPECT_THROW(grid->SetCells(0, 9'000'000, "x"), EInvalidGridOperation);  // far beyond RowCount
+  EXPECT_THROW(grid->SetCells(1'000'000, 1, "x"), EInvalidGridOperation);
   EXPECT_THROW(grid->ColWidths(5), EInvalidGridOperation);
   EXPECT_THROW(grid->SetColWidths(-1, 10), EInvalidGridOperation);
   EXPECT_THROW(grid->SetRow(0), EInvalidGridOperation);  // a fixed row
