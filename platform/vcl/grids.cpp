@@ -353,6 +353,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
 
 TStringGrid::TStringGrid(TComponent* AOwner)
     : TWinControl(AOwner, new GridView), canvas_(std::make_unique<TCanvas>()) {
+  InstallFontSubstitutions();  // "MS Sans Serif" and friends on the canvas
   View()->grid = this;
   View()->setFocusPolicy(Qt::StrongFocus);
   SetTabStop(true);
