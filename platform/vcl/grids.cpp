@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 #include <QMetaObject>
 #include <algorithm>
 #include <utility>
@@ -975,11 +975,13 @@ void TStringGrid::DefaultDrawCell(int logicalCol, int row, const TRect& r, TGrid
     c.SetFont(f);
     c.TextRect(r, r.Left + 2, r.Top + 2, text);
     if (st & gdFocused) {
-      QStyleOptionFocusRect o;
-      o.initFrom(View());
-      o.rect = ToQRect(r);
-      o.backgroundColor = ToQColor(c.Brush().Color());
-      View()->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, c.Painter(), View());
+      // The dotted focus frame just inside the cell.
+      QPainter* p = c.Painter();
+      p->save();
+      p->setPen(QPen(ToQColor(clBlack), 1, Qt::DotLine));
+      p->setBrush(Qt::NoBrush);
+      p->drawRect(ToQRect(r).adjusted(0, 0, -1, -1));
+      p->restore();
     }
   }
   c.SetFont(Font());

@@ -254,6 +254,24 @@ TEST_F(GridDefaultDrawing, FixedCellsGreyDataCellsWhiteSelectionHighlighted) {
   EXPECT_EQ(Rgb(img, grid->CellRect(1, 1).Left + 10, cur.Top + 8), kWhite);  // one cell only
 }
 
+TEST_F(GridDefaultDrawing, FocusedCurrentCellIsPlainWithAFocusFrame) {
+  QApplication::setActiveWindow(host->Widget());
+  grid->SetFocus();
+  ASSERT_TRUE(grid->Focused());
+  TGridDrawState seen = 0;
+  grid->OnDrawCell = [&](TObject*, int c, int r, TRect, TGridDrawState st) {
+    if (c == 0 && r == 1) seen = st;
+  };
+  const QImage img = Render();
+  EXPECT_EQ(seen, TGridDrawState(gdSelected | gdFocused));
+  const TRect cur = grid->CellRect(0, 1);
+  EXPECT_EQ(Rgb(img, cur.Right - 10, cur.Top + 8), kWhite);
+  int dots = 0;
+  for (int x = cur.Left; x < cur.Right; ++x) dots += Rgb(img, x, cur.Top) == kBlack;
+  EXPECT_GT(dots, cur.Width() / 4);
+  EXPECT_LT(dots, cur.Width());  // dotted, not solid
+}
+
 TEST_F(GridDefaultDrawing, RowSelectHighlightsTheWholeRow) {
   grid->SetOptions(grid->Options() | goRowSelect);
   grid->SetRow(2);
