@@ -79,7 +79,7 @@ int TypedChar(const QKeyEvent* e) {
   const QString t = e->text();
   if (t.size() != 1) return -1;
   const char16_t u = t.at(0).unicode();
-  if (u >= 256 || u == 9 || u == 13 || u == 10 || (u < 32 && u != 8 && u != 27)) return -1;
+  if (u >= 256 || u == 127 || (u < 32 && u != 8 && u != 27)) return -1;  // Delete types nothing
   return int(u);
 }
 
@@ -390,7 +390,6 @@ void TStringGrid::SetColCount(int n) {
   if (col_ >= n) col_ = order_.back();
   if (VisualPosition(col_) < fixedCols_) col_ = order_[size_t(fixedCols_)];
   anchorPos_ = std::min(anchorPos_, n - 1);
-  ClampView();
   LayoutChanged();
 }
 
@@ -404,7 +403,6 @@ void TStringGrid::SetRowCount(int n) {
   rowCount_ = n;
   if (row_ >= n) row_ = n - 1;
   anchorRow_ = std::min(anchorRow_, n - 1);
-  ClampView();
   LayoutChanged();
 }
 
@@ -654,7 +652,6 @@ int TStringGrid::ClientHeight() const { return ComputeLayout().height; }
 
 void TStringGrid::SetBounds(int left, int top, int width, int height) {
   TWinControl::SetBounds(left, top, width, height);
-  ClampView();
   LayoutChanged();
 }
 
@@ -745,22 +742,19 @@ void TStringGrid::ScrollIntoView(int visualCol, int row) {
 void TStringGrid::SetTopRow(int r) { SetTopLeft(r, leftCol_); }
 void TStringGrid::SetLeftCol(int c) { SetTopLeft(topRow_, c); }
 
-void TStringGrid::SetTopLeft(int top, int left) {
+// Returns whether the view moved (the move has then done the layout).
+bool TStringGrid::SetTopLeft(int top, int left) {
   const Layout l = ComputeLayout();
   top = std::clamp(top, fixedRows_, MaxTopRow(l.height));
   left = std::clamp(left, fixedCols_, MaxLeftCol(l.width));
-  if (top == topRow_ && left == leftCol_) return;
-  const int oldTop = topRow_, oldLeft = leftCol_;
+  if (top == topRow_ && left == leftCol_) return false;
   topRow_ = top;
   leftCol_ = left;
-  TopLeftMoved(oldTop, oldLeft);
+  TopLeftMoved();
+  return true;
 }
 
-void TStringGrid::ClampView() { SetTopLeft(topRow_, leftCol_); }
-
-void TStringGrid::TopLeftMoved(int oldTop, int oldLeft) {
-  (void)oldTop;
-  (void)oldLeft;
+void TStringGrid::TopLeftMoved() {
   LayoutChanged();
   // A handler may move the view again; that inner move is not announced
   // once more, so handlers that undo a scroll cannot loop.
@@ -786,7 +780,6 @@ void TStringGrid::SetOptions(TGridOptions o) {
 
 void TStringGrid::SetScrollBars(TScrollStyle s) {
   scrollBars_ = s;
-  ClampView();
   LayoutChanged();
 }
 
@@ -823,6 +816,8 @@ void TStringGrid::InvalidateCells() { View()->viewport()->update(); }
 void TStringGrid::LayoutChanged() {
   GridView* v = View();
   if (!v) return;
+  // Sizes may have changed: keep the view within its limits first.
+  if (SetTopLeft(topRow_, leftCol_)) return;
   const Layout l = ComputeLayout();
   const bool tracking = (options_ & goThumbTracking) != 0;
   const GridView::Bars want{l.vbar,

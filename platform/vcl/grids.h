@@ -211,9 +211,8 @@ class TStringGrid : public TWinControl {
     int width = 0, height = 0;
   };
   Layout ComputeLayout() const;
-  void ClampView();
-  void SetTopLeft(int top, int left);
-  void TopLeftMoved(int oldTop, int oldLeft);
+  bool SetTopLeft(int top, int left);
+  void TopLeftMoved();
   void MoveCurrent(int col, int row, bool byUser, bool extend);
   void ScrollIntoView(int visualCol, int row);
   void LayoutChanged();

@@ -146,6 +146,8 @@ TEST_F(GridEvents, TypedCharactersReachKeyPress) {
   Key(Qt::Key_Backspace);  // some platforms give no text for it
   Key(Qt::Key_Escape, QString(QChar(27)));
   Key(Qt::Key_Escape);
+  Key(Qt::Key_Delete, QString(QChar(127)));  // types nothing
+  Key(Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
   EXPECT_EQ(got, (std::vector<int>{'b', 'B', 32, 8, 8, 27, 27}));
   EXPECT_TRUE(clickRows.empty());
 }
@@ -190,6 +192,21 @@ TEST_F(GridEvents, TopLeftChangedOnEveryKindOfScroll) {
   EXPECT_EQ(changes, 4);
   grid->SetTopRow(grid->TopRow());  // no change, no event
   EXPECT_EQ(changes, 4);
+}
+
+TEST_F(GridEvents, ViewFollowsSizeChanges) {
+  int changes = 0;
+  grid->OnTopLeftChanged = [&](TObject*) { ++changes; };
+  Key(Qt::Key_End);
+  const int bottomTop = grid->TopRow();
+  EXPECT_GT(bottomTop, 1);
+  grid->SetBounds(0, 0, 305, 280);  // taller: fewer rows need scrolling away
+  EXPECT_LT(grid->TopRow(), bottomTop);
+  EXPECT_EQ(grid->TopRow() + grid->VisibleRowCount(), 20);
+  grid->SetDefaultRowHeight(5);  // everything fits: back to the top
+  EXPECT_EQ(grid->TopRow(), 1);
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(Area()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(GridEvents, HandlerUndoingAHorizontalScrollDoesNotLoop) {
