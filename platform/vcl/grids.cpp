@@ -3,16 +3,16 @@
 #include <QAbstractScrollArea>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QPen>
-#include <QMetaObject>
 #include <algorithm>
-#include <utility>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/vcl/qt_bridge.h"
 
@@ -23,8 +23,8 @@ namespace {
 constexpr int kMaxRows = 10'000'000;
 constexpr int kMaxCols = 100'000;
 constexpr int kWriteAhead = 65'536;  // rows/columns writable beyond the counts
-constexpr int kSizingZone = 3;    // pixels either side of a column line
-constexpr int kMinDragWidth = 4;  // narrowest width a drag leaves
+constexpr int kSizingZone = 3;       // pixels either side of a column line
+constexpr int kMinDragWidth = 4;     // narrowest width a drag leaves
 constexpr TColor kFixedLineColor = clBlack;
 constexpr TColor kDataLineColor = clSilver;
 
@@ -149,8 +149,12 @@ class GridView : public QAbstractScrollArea {
     // A failing draw handler is reported once the paint is over, from the
     // event loop: a message box must not open in the middle of a paint.
     if (grid->paintError_) {
-      QMetaObject::invokeMethod(this, [this] { if (grid) grid->ReportPaintError(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (grid) grid->ReportPaintError();
+          },
+          Qt::QueuedConnection);
     }
   }
 
@@ -226,16 +230,20 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
     // Show the sizing cursor over a header column line.
     const bool nearLine = (grid->options_ & goColSizing) && pos.y() < grid->FixedHeight() &&
                           grid->SizingColumnAt(pos.x()) >= 0;
-    if (nearLine) viewport()->setCursor(Qt::SplitHCursor);
-    else viewport()->unsetCursor();
+    if (nearLine)
+      viewport()->setCursor(Qt::SplitHCursor);
+    else
+      viewport()->unsetCursor();
     return;
   }
   switch (drag) {
     case Drag::Sizing:
-      grid->SetColWidths(sizingCol, std::max(kMinDragWidth, sizingStartWidth + pos.x() - sizingStartX));
+      grid->SetColWidths(sizingCol,
+                         std::max(kMinDragWidth, sizingStartWidth + pos.x() - sizingStartX));
       break;
     case Drag::Selecting: {
-      const int row = grid->RowAtY(std::clamp(pos.y(), grid->FixedHeight(), std::max(grid->FixedHeight(), grid->ClientHeight() - 1)));
+      const int row = grid->RowAtY(std::clamp(
+          pos.y(), grid->FixedHeight(), std::max(grid->FixedHeight(), grid->ClientHeight() - 1)));
       const int vcol = grid->VisualColAtX(pos.x());
       if (row >= grid->fixedRows_) {
         const int col = vcol >= grid->fixedCols_ ? grid->order_[size_t(vcol)] : grid->col_;
@@ -399,7 +407,7 @@ void TStringGrid::SetRowCount(int n) {
   if (n == rowCount_) return;
   if (n <= fixedRows_) SetFixedRows(n - 1);
   rowHeights_.resize(size_t(n), defaultRowHeight_);
-  if (n < rowCount_ && int(cells_.size()) > n) cells_.resize(size_t(n));
+  if (n<rowCount_&& int(cells_.size())> n) cells_.resize(size_t(n));
   rowCount_ = n;
   if (row_ >= n) row_ = n - 1;
   anchorRow_ = std::min(anchorRow_, n - 1);
@@ -408,7 +416,8 @@ void TStringGrid::SetRowCount(int n) {
 
 void TStringGrid::SetFixedCols(int n) {
   if (n < 0) IndexOutOfRange();
-  if (n >= colCount_) throw EInvalidGridOperation("Fixed column count must be less than column count");
+  if (n >= colCount_)
+    throw EInvalidGridOperation("Fixed column count must be less than column count");
   fixedCols_ = n;
   col_ = order_[size_t(n)];
   anchorPos_ = n;
@@ -464,7 +473,8 @@ std::vector<std::string> TStringGrid::Rows(int ARow) const {
 }
 
 void TStringGrid::SetRows(int ARow, const std::vector<std::string>& texts) {
-  for (int c = 0; c < colCount_; ++c) SetCells(c, ARow, size_t(c) < texts.size() ? texts[size_t(c)] : std::string());
+  for (int c = 0; c < colCount_; ++c)
+    SetCells(c, ARow, size_t(c) < texts.size() ? texts[size_t(c)] : std::string());
 }
 
 std::vector<std::string> TStringGrid::Cols(int ACol) const {
@@ -475,7 +485,8 @@ std::vector<std::string> TStringGrid::Cols(int ACol) const {
 }
 
 void TStringGrid::SetCols(int ACol, const std::vector<std::string>& texts) {
-  for (int r = 0; r < rowCount_; ++r) SetCells(ACol, r, size_t(r) < texts.size() ? texts[size_t(r)] : std::string());
+  for (int r = 0; r < rowCount_; ++r)
+    SetCells(ACol, r, size_t(r) < texts.size() ? texts[size_t(r)] : std::string());
 }
 
 void TStringGrid::MoveRow(int from, int to) {
@@ -595,7 +606,9 @@ struct TStringGrid::Axis {
   }
   int At(int p, int limit) const {  // the item under p, or -1
     int found = -1;
-    if (p >= 0) Walk(limit, [&](int i, int start) { return p < start + Extent(i) ? (found = i, true) : false; });
+    if (p >= 0)
+      Walk(limit,
+           [&](int i, int start) { return p < start + Extent(i) ? (found = i, true) : false; });
     return found;
   }
   // The first item from which the items up to last all fit after the
@@ -627,8 +640,12 @@ int TStringGrid::FixedWidth() const { return ColAxis().FixedSpan(); }
 int TStringGrid::FixedHeight() const { return RowAxis().FixedSpan(); }
 
 // The largest top row (left column) that still shows the last one whole.
-int TStringGrid::MaxTopRow(int clientHeight) const { return RowAxis().FirstFitting(rowCount_ - 1, clientHeight); }
-int TStringGrid::MaxLeftCol(int clientWidth) const { return ColAxis().FirstFitting(colCount_ - 1, clientWidth); }
+int TStringGrid::MaxTopRow(int clientHeight) const {
+  return RowAxis().FirstFitting(rowCount_ - 1, clientHeight);
+}
+int TStringGrid::MaxLeftCol(int clientWidth) const {
+  return ColAxis().FirstFitting(colCount_ - 1, clientWidth);
+}
 
 TStringGrid::Layout TStringGrid::ComputeLayout() const {
   GridView* v = View();
@@ -734,8 +751,9 @@ void TStringGrid::ScrollIntoView(int visualCol, int row) {
   if (row >= fixedRows_)
     top = row < top ? row : std::max(top, std::min(RowAxis().FirstFitting(row, l.height), row));
   if (!(options_ & goRowSelect) && visualCol >= fixedCols_)
-    left = visualCol < left ? visualCol
-                            : std::max(left, std::min(ColAxis().FirstFitting(visualCol, l.width), visualCol));
+    left = visualCol < left
+               ? visualCol
+               : std::max(left, std::min(ColAxis().FirstFitting(visualCol, l.width), visualCol));
   SetTopLeft(top, left);
 }
 
@@ -840,9 +858,11 @@ void TStringGrid::LayoutChanged() {
       v->setHorizontalScrollBarPolicy(want.hbar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     QScrollBar* vs = v->verticalScrollBar();
     QScrollBar* hs = v->horizontalScrollBar();
-    if (want.vmin != had.vmin || want.vmax != had.vmax || !v->appliedOnce) vs->setRange(want.vmin, want.vmax);
+    if (want.vmin != had.vmin || want.vmax != had.vmax || !v->appliedOnce)
+      vs->setRange(want.vmin, want.vmax);
     if (want.vpage != had.vpage || !v->appliedOnce) vs->setPageStep(want.vpage);
-    if (want.hmin != had.hmin || want.hmax != had.hmax || !v->appliedOnce) hs->setRange(want.hmin, want.hmax);
+    if (want.hmin != had.hmin || want.hmax != had.hmax || !v->appliedOnce)
+      hs->setRange(want.hmin, want.hmax);
     if (want.hpage != had.hpage || !v->appliedOnce) hs->setPageStep(want.hpage);
     vs->setValue(want.top);
     hs->setValue(want.left);
@@ -908,7 +928,8 @@ void TStringGrid::PaintCell(QPainter& p, int logicalCol, int visualCol, int row,
     st |= gdFixed;
   } else {
     const TGridRect s = Selection();
-    if (row >= s.Top && row <= s.Bottom && visualCol >= s.Left && visualCol <= s.Right) st |= gdSelected;
+    if (row >= s.Top && row <= s.Bottom && visualCol >= s.Left && visualCol <= s.Right)
+      st |= gdSelected;
     if (row == row_ && logicalCol == col_ && Widget()->hasFocus()) st |= gdFocused;
   }
   p.save();
@@ -959,8 +980,7 @@ void TStringGrid::DefaultDrawCell(int logicalCol, int row, const TRect& r, TGrid
     c.Pen().SetColor(clGray);
     c.Polyline({{r.Left, r.Bottom - 1}, {r.Right - 1, r.Bottom - 1}, {r.Right - 1, r.Top - 1}});
   } else {
-    const bool focusedPlain =
-        (st & gdFocused) && !(options_ & (goDrawFocusSelected | goRowSelect));
+    const bool focusedPlain = (st & gdFocused) && !(options_ & (goDrawFocusSelected | goRowSelect));
     if ((st & gdSelected) && !focusedPlain) {
       c.Brush().SetColor(clHighlight);
       f.Color = clHighlightText;

@@ -230,15 +230,15 @@ class TStringGrid : public TWinControl {
 
   int colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
   int defaultColWidth_ = 64, defaultRowHeight_ = 24, gridLineWidth_ = 1;
-  std::vector<int> colWidths_;        // by logical column
-  std::vector<int> rowHeights_;       // by row
-  std::vector<int> order_;            // visual position -> logical column
+  std::vector<int> colWidths_;                   // by logical column
+  std::vector<int> rowHeights_;                  // by row
+  std::vector<int> order_;                       // visual position -> logical column
   std::vector<std::vector<std::string>> cells_;  // [row][logical column]
-  int row_ = 1, col_ = 1;             // current cell (col_ logical)
-  int anchorRow_ = 1, anchorPos_ = 1; // range selection anchor (visual)
+  int row_ = 1, col_ = 1;                        // current cell (col_ logical)
+  int anchorRow_ = 1, anchorPos_ = 1;            // range selection anchor (visual)
   int topRow_ = 1, leftCol_ = 1;
-  TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
-                          goRangeSelect;
+  TGridOptions options_ =
+      goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
   TScrollStyle scrollBars_ = ssBoth;
   bool defaultDrawing_ = true;
   bool inTopLeftChanged_ = false;

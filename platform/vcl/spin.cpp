@@ -1,7 +1,7 @@
 #include "platform/vcl/spin.h"
 
-#include <algorithm>
 #include <QSpinBox>
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <stdexcept>
@@ -88,7 +88,8 @@ std::string TSpinEdit::Text() const { return S(Box()->text()); }
 void TSpinEdit::SetText(const std::string& text) {
   if (text == Text()) return;
   long long v = 0;
-  if (!ParseInt(text, v)) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+  if (!ParseInt(text, v))
+    throw std::invalid_argument("'" + text + "' is not a valid integer value");
   v = std::max<long long>(Box()->minimum(), std::min<long long>(Box()->maximum(), v));
   Box()->setValue(static_cast<int>(v));
 }

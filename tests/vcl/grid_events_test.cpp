@@ -90,21 +90,21 @@ TEST_P(GridKeys, KeyboardMovesClickOnlyWhenTheRowChanges) {
   EXPECT_LT(grid->Row(), grid->TopRow() + grid->VisibleRowCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GridKeys,
-    ::testing::Values(KeyCase{"Down", 1, Qt::Key_Down, 2, true},
-                      KeyCase{"UpAtFirstRow", 1, Qt::Key_Up, 1, false},
-                      KeyCase{"Up", 5, Qt::Key_Up, 4, true},
-                      KeyCase{"DownAtLastRow", 19, Qt::Key_Down, 19, false},
-                      KeyCase{"End", 1, Qt::Key_End, -1, true},
-                      KeyCase{"Home", 12, Qt::Key_Home, 1, true},
-                      KeyCase{"PageDown", 1, Qt::Key_PageDown, 6, true},
-                      KeyCase{"PageDownAtEnd", 17, Qt::Key_PageDown, 19, true},
-                      KeyCase{"PageUp", 15, Qt::Key_PageUp, 10, true},
-                      KeyCase{"PageUpAtTop", 2, Qt::Key_PageUp, 1, true},
-                      KeyCase{"RightWithRowSelect", 4, Qt::Key_Right, 4, false},
-                      KeyCase{"LeftWithRowSelect", 4, Qt::Key_Left, 4, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, GridKeys,
+                         ::testing::Values(KeyCase{"Down", 1, Qt::Key_Down, 2, true},
+                                           KeyCase{"UpAtFirstRow", 1, Qt::Key_Up, 1, false},
+                                           KeyCase{"Up", 5, Qt::Key_Up, 4, true},
+                                           KeyCase{"DownAtLastRow", 19, Qt::Key_Down, 19, false},
+                                           KeyCase{"End", 1, Qt::Key_End, -1, true},
+                                           KeyCase{"Home", 12, Qt::Key_Home, 1, true},
+                                           KeyCase{"PageDown", 1, Qt::Key_PageDown, 6, true},
+                                           KeyCase{"PageDownAtEnd", 17, Qt::Key_PageDown, 19, true},
+                                           KeyCase{"PageUp", 15, Qt::Key_PageUp, 10, true},
+                                           KeyCase{"PageUpAtTop", 2, Qt::Key_PageUp, 1, true},
+                                           KeyCase{"RightWithRowSelect", 4, Qt::Key_Right, 4,
+                                                   false},
+                                           KeyCase{"LeftWithRowSelect", 4, Qt::Key_Left, 4, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GridEvents, DownFromTheBottomOfTheViewScrollsByOneRow) {
   const int last = grid->TopRow() + grid->VisibleRowCount() - 1;

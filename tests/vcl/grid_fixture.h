@@ -35,7 +35,8 @@ class GridFixture : public ::testing::Test {
     const QPointF local(x, y);
     const QPointF global = Viewport()->mapToGlobal(local);
     QMouseEvent e(type, local, global, Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons, Qt::NoModifier);
+                  type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : buttons,
+                  Qt::NoModifier);
     QApplication::sendEvent(Viewport(), &e);
   }
   void Press(int x, int y) { Mouse(QEvent::MouseButtonPress, x, y); }

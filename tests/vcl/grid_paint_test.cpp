@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint32_t kBlack = 0x000000, kSilver = 0xC0C0C0, kWhite = 0xFFFFFF;
 constexpr uint32_t kHeaderFill = 0x00FF00, kDataFill = 0xFFFF00;  // as RGB
-constexpr uint32_t kNavy = 0x000080;                                // clHighlight as RGB
+constexpr uint32_t kNavy = 0x000080;                              // clHighlight as RGB
 
 struct DrawCall {
   int col, row;
@@ -90,12 +90,12 @@ TEST_F(GridPaint, ScrolledGridDrawsTheHeaderAndTheRowsFromTopRow) {
 
 TEST_F(GridPaint, LinesAreBlackInTheHeaderAndSilverBetweenDataCells) {
   const QImage img = Render();
-  EXPECT_EQ(Rgb(img, 45, 10), kBlack);    // right of header cell 0
-  EXPECT_EQ(Rgb(img, 20, 20), kBlack);    // below the header
-  EXPECT_EQ(Rgb(img, 45, 20), kBlack);    // their crossing
+  EXPECT_EQ(Rgb(img, 45, 10), kBlack);  // right of header cell 0
+  EXPECT_EQ(Rgb(img, 20, 20), kBlack);  // below the header
+  EXPECT_EQ(Rgb(img, 45, 20), kBlack);  // their crossing
   EXPECT_EQ(Rgb(img, 171, 10), kBlack);
-  EXPECT_EQ(Rgb(img, 45, 30), kSilver);   // between data cells
-  EXPECT_EQ(Rgb(img, 20, 41), kSilver);   // below data row 1
+  EXPECT_EQ(Rgb(img, 45, 30), kSilver);  // between data cells
+  EXPECT_EQ(Rgb(img, 20, 41), kSilver);  // below data row 1
   EXPECT_EQ(Rgb(img, 171, 50), kSilver);
   EXPECT_EQ(Rgb(img, 297, 30), kSilver);  // after the last column
   // Owner-drawn pixels right up to the lines.
@@ -242,9 +242,10 @@ class GridDefaultDrawing : public GridFixture {
 TEST_F(GridDefaultDrawing, FixedCellsGreyDataCellsWhiteSelectionHighlighted) {
   grid->SetCells(1, 2, "2");
   const QImage img = Render();
-  const TRect header = grid->CellRect(0, 0), cur = grid->CellRect(0, 1), other = grid->CellRect(0, 2);
+  const TRect header = grid->CellRect(0, 0), cur = grid->CellRect(0, 1),
+              other = grid->CellRect(0, 2);
   EXPECT_EQ(Rgb(img, header.Right - 10, header.Top + 8), kSilver);
-  EXPECT_GT(Count(img, header, kBlack), 5);  // the header text
+  EXPECT_GT(Count(img, header, kBlack), 5);                  // the header text
   EXPECT_EQ(Rgb(img, header.Left, header.Top + 5), kWhite);  // raised edge
   EXPECT_EQ(Rgb(img, header.Right - 1, header.Top + 5), 0x808080u);
   // Not focused: the current cell shows as selected.
