@@ -1,5 +1,6 @@
 // Mouse, keyboard and scrolling events of the string grid.
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,11 @@ TEST_F(GridEvents, TopLeftChangedOnEveryKindOfScroll) {
   EXPECT_EQ(changes, 4);
   grid->SetTopRow(grid->TopRow());  // no change, no event
   EXPECT_EQ(changes, 4);
+  QWheelEvent wheel(QPointF(50, 50), Viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                    QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Viewport(), &wheel);  // the wheel scrolls up
+  EXPECT_LT(grid->TopRow(), 15);
+  EXPECT_EQ(changes, 5);
 }
 
 TEST_F(GridEvents, ViewFollowsSizeChanges) {
