@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -686,6 +687,10 @@ void CreateDatabase(const std::string& path, const DatabaseContent& content, boo
   buf.push_back('\0');
   int fd = mkstemp(buf.data());
   if (fd < 0) throw fail(std::strerror(errno));
+  // mkstemp makes the file private; give it the mode a new file would get.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
   ::close(fd);
   std::string tmp(buf.data());
 
