@@ -11,6 +11,8 @@
 
 #include "platform/vcl/controls.h"
 
+class QTextDocument;
+
 namespace mwp {
 
 // Raised by the pack's operations; the text tells the user what is wrong.
@@ -201,10 +203,11 @@ class TUdcMWPStandard : public vcl::TWinControl {
   void SelectAll();
   bool HasSelection() const;
 
-  // Fired when the caret moves, the text changes or the insert mode flips
-  // (the ruler and the status panel follow the document through it).
-  void AddChangeListener(const void* key, std::function<void()> listener);
-  void RemoveChangeListener(const void* key);
+  // Components bound to the document follow it: changed runs when the caret
+  // moves, the text or a display setting changes (while UpdateDisplay is on,
+  // and once when it is switched on); destroyed runs when the document goes.
+  void AddListener(const void* key, std::function<void()> changed, std::function<void()> destroyed);
+  void RemoveListener(const void* key);
 
   // ---- document operations, at the caret
   void SetCurrentFontStyle(unsigned style);  // bit 0 bold, bit 1 italic, bit 2 underline
@@ -217,6 +220,9 @@ class TUdcMWPStandard : public vcl::TWinControl {
   void ClearAllTabs();
   void ClearParagraphTabs();
   void AddTabStop(TTabType kind, float inches);
+  // The grid new stops are put on, in twips (the ruler sets it from its units).
+  int TabGridTwips() const { return tabGridTwips_; }
+  void SetTabGridTwips(int twips) { tabGridTwips_ = twips > 0 ? twips : 1; }
   void Clear();  // empties the document
 
   // The document's tab table (at most 31 stops, first free place first).
@@ -239,6 +245,9 @@ class TUdcMWPStandard : public vcl::TWinControl {
   // The pages (1-based, ascending, each once) that PrintingInfo selects.
   std::vector<int> PagesToPrint() const;
   void PrintDocument();
+  // The printer PrintDocument uses ("" for the system's default).
+  const std::string& PrinterName() const { return printerName_; }
+  void SetPrinterName(std::string n) { printerName_ = std::move(n); }
   void PrintToPdf(const std::string& path);
 
   // The preview bound to the document installs its command entry here.
@@ -268,11 +277,14 @@ class TUdcMWPStandard : public vcl::TWinControl {
 
   // Platform layers only.
   DocumentView* View() const { return view_; }
+  QTextDocument* TextDocument() const;
   const Pagination& Pages() const;
 
  private:
-  void Relayout() const;
+  friend class Pagination;
   void Changed();
+  void SettingsChanged();
+  void ApplyViewSettings();
 
   DocumentView* view_;
   mutable std::unique_ptr<Pagination> pages_;
@@ -310,6 +322,8 @@ class TUdcMWPStandard : public vcl::TWinControl {
   bool wantDragDrop_ = true, wantAutoCorrect_ = true, autoSpellCheck_ = false;
   bool wantHyperlinks_ = false, wantKeywords_ = false, htmlMode_ = false, autoHtml_ = false;
   TPrintingInfo printingInfo_;
+  std::string printerName_;
+  int tabGridTwips_ = 144;
   TPreviewCommand previewCommand_;
   std::string filter_ =
       "Rich Text Format (*.rtf)|*.rtf|HyperText Markup Language (*.htm)|*.htm|"
