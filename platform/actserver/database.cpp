@@ -535,6 +535,8 @@ std::optional<std::string> Database::ValidateUser(std::string_view user, std::st
   return std::nullopt;
 }
 
+void Database::RequireOpen() const { d_->Require(); }
+
 std::string Database::CurrentUser() const {
   d_->Require();
   return d_->multiUser ? d_->currentUser : d_->owner;
