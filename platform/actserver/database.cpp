@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -95,6 +96,30 @@ std::string FieldWhat(Table t, int32_t id) {
 
 DatabaseError NoField(Table t, int32_t id) {
   return DatabaseError("There is no " + std::string(TableName(t)) + " field with id " + std::to_string(id));
+}
+
+// A stored hash names its own cost, and a file could name one that makes a
+// single logon take minutes and gigabytes. Hashes costing more than a few
+// times what this server writes are refused before any work is done.
+constexpr unsigned long long kMaxHashOps = 2 * kHashOps;
+constexpr size_t kMaxHashMem = 4 * kHashMem;
+
+bool HashCostAcceptable(const std::string& hash) {
+  // "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<hash>"
+  unsigned long long kib = 0, passes = 0, lanes = 0;
+  char end = 0;
+  if (std::sscanf(hash.c_str(), "$argon2id$v=19$m=%20llu,t=%20llu,p=%20llu%c", &kib, &passes, &lanes, &end) != 4 ||
+      end != '$')
+    return false;
+  return kib <= kMaxHashMem / 1024 && passes <= kMaxHashOps && lanes == 1;
+}
+
+// Why a stored password hash cannot be used, or nothing.
+std::optional<std::string> HashProblem(const std::string& hash) {
+  if (hash.empty()) return std::nullopt;  // no password set
+  if (hash.rfind("$argon2id$", 0) != 0) return std::string("is not stored in a known form");
+  if (!HashCostAcceptable(hash)) return std::string("is stored with a cost this program does not accept");
+  return std::nullopt;
 }
 
 void InitSodium() {
@@ -441,8 +466,7 @@ struct Database::Impl {
         u.security = q.Int(3, [&] { return "the security of " + what; });
         u.access = q.Int(4, [&] { return "the access of " + what; });
         std::string hash = q.Text(5, [&] { return "the password of " + what; });
-        if (!hash.empty() && hash.rfind("$argon2id$", 0) != 0)
-          throw DatabaseError("the password of " + what + " is not stored in a known form");
+        if (auto problem = HashProblem(hash)) throw DatabaseError("the password of " + what + " " + *problem);
         c.users.push_back(std::move(u));
       }
     }
@@ -526,6 +550,7 @@ std::optional<std::string> Database::ValidateUser(std::string_view user, std::st
     if (AsciiUpper(name) != wanted) continue;
     std::string hash = q.Text(1, [&] { return "the password of user " + Quote(name); });
     if (hash.empty()) return std::nullopt;  // no password set: the user cannot log on
+    if (auto problem = HashProblem(hash)) throw DatabaseError("the password of user " + Quote(name) + " " + *problem);
     if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) != 0)
       return std::nullopt;
     d_->loggedOn = true;

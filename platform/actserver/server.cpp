@@ -17,7 +17,7 @@ class ServerObject : public ole::AutomationObject {
 
   template <class F>
   void Member(std::string name, size_t argc, F fn) {
-    AddMember(std::move(name), [this, argc, fn](Args& a) -> Variant {
+    AddMember(std::move(name), [argc, fn](Args& a) -> Variant {
       a.Expect(argc);
       try {
         return fn(a);

@@ -238,7 +238,8 @@ std::string WriteRtf(const TUdcMWPStandard& doc) {
 
   std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
   for (size_t i = 0; i < t.fontOrder.size(); ++i)
-    out += "{\\f" + std::to_string(i) + "\\fnil " + RtfEscape(vcl::Q(t.fontOrder[i])) + ";}";
+    // A ';' ends a font's name in the table: it cannot be part of one.
+    out += "{\\f" + std::to_string(i) + "\\fnil " + RtfEscape(vcl::Q(t.fontOrder[i]).remove(u';')) + ";}";
   out += "}\n{\\colortbl;";
   for (vcl::TColor c : t.colorOrder)
     out += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
