@@ -254,6 +254,8 @@ class TApplication : public TComponent {
   void ProcessMessages();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // Tests: lets one process run the application's loop again.
+  void ClearTerminated() { terminated_ = false; }
 
   TForm* MainForm() const { return mainForm_; }
   // The program's file name without extension.

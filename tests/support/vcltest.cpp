@@ -93,6 +93,9 @@ class ResetListener : public ::testing::EmptyTestEventListener {
     st.modalLog.clear();
     st.fileAnswers.clear();
     st.fileLog.clear();
+    vcl::Application->ClearTerminated();
+    vcl::Screen->SetCursor(vcl::crDefault);
+    vcl::Screen->SetPixelsPerInch(0);
   }
 };
 

@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HandlerFailure{"show", "'' is not a valid integer value", "'' is not a valid integer value."},
                       HandlerFailure{"activate", "Failed.", "Failed."},
                       HandlerFailure{"activate", "ends in a comma,", "ends in a comma,"},
-                      HandlerFailure{"show", "bracket)", "bracket)."},
+                      HandlerFailure{"show", "bracket)", "bracket)"},
+                      HandlerFailure{"activate", "a path/", "a path/."},
                       HandlerFailure{"create", "", ""}));
 
 TEST_F(FormsTest, FailedShowLeavesFocusOnTheFirstControlInTabOrder) {
