@@ -486,6 +486,8 @@ void TForm::DoShow() {
 }
 
 void TForm::DoHide() {
+  // Shown again, the form gives the focus back to where it was.
+  if (TControl* c = FocusedControl()) activeControl_ = c;
   auto alive = alive_;
   HandleEvent([&] {
     if (OnHide) OnHide(this);

@@ -211,45 +211,36 @@ INSTANTIATE_TEST_SUITE_P(
                       HandlerFailure{"activate", "a path/", "a path/."},
                       HandlerFailure{"create", "", ""}));
 
-TEST_F(FormsTest, FailedShowLeavesFocusOnTheFirstControlInTabOrder) {
+// The name of the control that has the focus once the form is shown
+// modally.
+std::string FocusWhenShown(TForm& f) {
+  std::string focused;
+  OnNextModal(f.ClassName(), [&](TForm& form) {
+    focused = vcltest::FocusedName(form);
+    form.Close();
+  });
+  f.ShowModal();
+  return focused;
+}
+
+TEST_F(FormsTest, FocusWhenShownFollowsActiveControlAndShowHandler) {
   vcltest::MessageRecorder boxes;
   std::unique_ptr<TF_Probe> f(NewForm<TF_Probe>(nullptr));
-  f->OnShow = [f = f.get()](TObject*) {
-    throw std::runtime_error("load failed");
-    f->B_OK->SetFocus();
-  };
-  std::string focused;
-  OnNextModal("TF_Probe", [&](TForm& form) {
-    focused = vcltest::FocusedName(form);
-    form.Close();
-  });
-  f->ShowModal();
-  EXPECT_EQ(focused, "E_Name");
-  EXPECT_EQ(boxes.Count(), 1);
-}
-
-TEST_F(FormsTest, SetFocusDuringShowChoosesTheControlThatGetsTheFocus) {
-  std::unique_ptr<TF_Probe> f(NewForm<TF_Probe>(nullptr));
-  f->OnShow = [f = f.get()](TObject*) { f->B_OK->SetFocus(); };
-  std::string focused;
-  OnNextModal("TF_Probe", [&](TForm& form) {
-    focused = vcltest::FocusedName(form);
-    form.Close();
-  });
-  f->ShowModal();
-  EXPECT_EQ(focused, "B_OK");
-}
-
-TEST_F(FormsTest, ActiveControlGetsTheFocusWhenShown) {
-  std::unique_ptr<TF_Probe> f(NewForm<TF_Probe>(nullptr));
+  EXPECT_EQ(FocusWhenShown(*f), "E_Name");  // first in tab order
   f->SetActiveControl(f->B_OK);
-  std::string focused;
-  OnNextModal("TF_Probe", [&](TForm& form) {
-    focused = vcltest::FocusedName(form);
-    form.Close();
-  });
-  f->ShowModal();
-  EXPECT_EQ(focused, "B_OK");
+  EXPECT_EQ(FocusWhenShown(*f), "B_OK");
+  f->SetActiveControl(nullptr);
+  f->OnShow = [p = f.get()](TObject*) { p->B_OK->SetFocus(); };
+  EXPECT_EQ(FocusWhenShown(*f), "B_OK");
+  // A show handler that fails before it sets the focus leaves it on the
+  // first control in tab order.
+  f->SetActiveControl(nullptr);
+  f->OnShow = [p = f.get()](TObject*) {
+    if (p) throw std::runtime_error("load failed");
+    p->B_OK->SetFocus();
+  };
+  EXPECT_EQ(FocusWhenShown(*f), "E_Name");
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"load failed."});
 }
 
 // ---------------------------------------------------------------- lifetime
