@@ -266,9 +266,10 @@ QWidget* TForm::ClientWidget() const { return client_; }
 
 // ---- menu
 
+// The window keeps its outer size: the menu bar takes its height from the
+// client area.
 void TForm::SetMenu(TMainMenu* m) {
   if (m == menu_) return;
-  int cw = ClientWidth(), ch = ClientHeight();
   if (menu_) menu_->DetachForm(this);
   menu_ = m;
   if (menu_) {
@@ -282,8 +283,7 @@ void TForm::SetMenu(TMainMenu* m) {
     delete menuBar_;
     menuBar_ = nullptr;
   }
-  // The client area keeps its size: the window grows by the menu bar.
-  SetBounds(Left(), Top(), cw + FrameWidth(), ch + FrameHeight());
+  SetBounds(Left(), Top(), Width(), Height());
   MenuChanged();
 }
 
@@ -298,11 +298,10 @@ void TForm::MenuChanged() {
 }
 
 void TForm::MenuDestroyed() {
-  int cw = ClientWidth(), ch = ClientHeight();
   menu_ = nullptr;
   delete menuBar_;
   menuBar_ = nullptr;
-  SetBounds(Left(), Top(), cw + FrameWidth(), ch + FrameHeight());
+  SetBounds(Left(), Top(), Width(), Height());
 }
 
 // ---- focus

@@ -91,11 +91,13 @@ class TForm : public TWinControl {
   TPosition Position() const { return position_; }
   void SetPosition(TPosition p) { position_ = p; }
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  // The client area keeps its size; the outer size follows the frame.
   void SetBorderStyle(TFormBorderStyle b);
   TBorderIcons BorderIcons() const { return borderIcons_; }
   void SetBorderIcons(TBorderIcons b);
 
-  // A menu shown as the form's menu bar (nullptr: none). Not owned.
+  // A menu shown as the form's menu bar (nullptr: none). Not owned. The
+  // outer size stays; the client area loses the menu bar's height.
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* m);
 

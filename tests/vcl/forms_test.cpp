@@ -376,10 +376,10 @@ TEST_F(FormsTest, MenuBarTakesItsHeightFromTheClientArea) {
   auto* file = new TMenuItem(f.get());
   file->SetCaption("&File");
   menu->Add(file);
-  f->SetBounds(0, 0, 462, 509);
   f->SetMenu(menu);
-  f->SetBounds(0, 0, 462, 509);
+  EXPECT_EQ(f->Height(), 509);
   EXPECT_EQ(f->ClientHeight(), 509 - 8 - 19 - 19);
+  EXPECT_EQ(f->Widget()->height(), 509 - 8 - 19);
   auto* b = new TButton(f.get());
   b->SetParent(f.get());
   b->SetBounds(0, 0, 10, 10);
