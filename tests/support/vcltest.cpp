@@ -117,6 +117,10 @@ void SendKey(QWidget* w, uint16_t vk, vcl::TShiftState shift, QString text) {
 }
 
 void SendMouse(vcl::TControl& c, int x, int y, bool dbl) {
+  if (!c.Showing()) {
+    ADD_FAILURE() << "cannot click " << c.Name() << ": it is not showing";
+    return;
+  }
   QWidget* w = c.Widget();
   QPoint pt(x < 0 ? w->width() / 2 : x, y < 0 ? w->height() / 2 : y);
   QPointF local(pt), global(w->mapToGlobal(pt));

@@ -128,7 +128,7 @@ void Type(vcl::TForm& f, const std::string& name, const std::string& text);
 // box, ...).
 void Press(vcl::TForm& f, const std::string& name);
 // Mouse clicks on a control at a point of its client area (default: its
-// middle).
+// middle). A control that is not showing cannot be clicked: the test fails.
 void Click(vcl::TControl& c, int x = -1, int y = -1);
 void DblClick(vcl::TControl& c, int x = -1, int y = -1);
 // Handles the pending events, deferred deletions (Release) included.

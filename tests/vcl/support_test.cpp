@@ -46,6 +46,21 @@ TEST(ModalDriver, NestedModalWindowsTakeTheirOwnActions) {
   EXPECT_EQ(vcltest::ModalCount("TForm"), 2);
 }
 
+TEST(ModalDriver, HiddenControlCannotBeClicked) {
+  std::unique_ptr<TForm> f(NewForm<TForm>(nullptr));
+  auto* b = new TButton(f.get());
+  b->SetName("B");
+  b->SetParent(f.get());
+  int clicks = 0;
+  b->OnClick = [&](TObject*) { ++clicks; };
+  EXPECT_NONFATAL_FAILURE(vcltest::Press(*f, "B"), "not showing");  // the form is hidden
+  f->Show();
+  vcltest::Press(*f, "B");
+  b->SetEnabled(false);
+  vcltest::Press(*f, "B");
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST(MessageRecorder, BoxWithoutRecorderFails) {
   EXPECT_NONFATAL_FAILURE(MessageBox("boom", "tessivar", MB_OK), "no MessageRecorder");
 }
