@@ -60,8 +60,9 @@ class PasswordStyle : public QProxyStyle {
 };
 
 QStyle* PasswordStyleFor(char c) {
-  static std::map<char, QStyle*> styles;
-  auto& s = styles[c];
+  // One style per character, alive as long as the program.
+  static auto* styles = new std::map<char, QStyle*>;
+  auto& s = (*styles)[c];
   if (!s) s = new PasswordStyle(c);
   return s;
 }
