@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -78,6 +79,7 @@ struct TUdcMWPStandard::Impl {
   QTextCursor cursor;                          // the caret while detached
   bool attached = true;
   bool caretPending = false;  // attached, but the caret is still ours
+  QImage zoomDevice{1, 1, QImage::Format_RGB32};
   QTextCharFormat format;  // for text inserted from now on
   std::array<std::optional<TTabStop>, TUdcMWPStandard::MaxTabStops> tabs;
   struct Listener {
@@ -155,7 +157,8 @@ void TUdcMWPStandard::ApplyViewSettings() {
   const double textWidthIn = PageWidth() - leftMargin_ - rightMargin_;
   if (wordWrap_ && !wrapToWindow_) {
     view_->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    view_->setLineWrapColumnOrWidth(std::max(1, static_cast<int>(std::lround(textWidthIn * kScreenDpi))));
+    view_->setLineWrapColumnOrWidth(
+        std::max(1, static_cast<int>(std::lround(textWidthIn * kScreenDpi * magnification_ / 100.0))));
   } else {
     view_->setLineWrapMode(wordWrap_ ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
   }
@@ -236,8 +239,29 @@ void TUdcMWPStandard::SetScrollBars(TScrollStyle s) { scrollBars_ = s; ApplyView
 void TUdcMWPStandard::SetCaretWidth(int w) { caretWidth_ = std::clamp(w, 1, 10); ApplyViewSettings(); }
 void TUdcMWPStandard::SetShowCaret(bool v) { showCaret_ = v; ApplyViewSettings(); }
 
+// The view is zoomed by laying the document out for a device of
+// 96 x Magnification/100 dots per inch: point sizes and tab positions scale
+// with it, and so does the wrap width, so lines break where they do on paper.
+static void UseZoomDevice(QTextDocument& doc, QImage& device, int magnification) {
+  if (magnification == 100) {
+    doc.documentLayout()->setPaintDevice(nullptr);
+  } else {
+    const int dotsPerMeter = static_cast<int>(std::lround(kScreenDpi * magnification / 100.0 / 0.0254));
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    doc.documentLayout()->setPaintDevice(&device);
+  }
+}
+
 void TUdcMWPStandard::SetMagnification(int percent) {
-  magnification_ = std::clamp(percent, 10, 500);
+  const int m = std::clamp(percent, 10, 500);
+  if (m == magnification_) return;
+  magnification_ = m;
+  if (d_->attached) {
+    UseZoomDevice(*d_->doc, d_->zoomDevice, magnification_);
+    ApplyViewSettings();
+    d_->doc->markContentsDirty(0, d_->doc->characterCount());
+  }
   Changed();
 }
 
@@ -256,6 +280,7 @@ void TUdcMWPStandard::SetUpdateDisplay(bool v) {
     d_->attached = false;
   } else {
     d_->doc->setDocumentLayout(nullptr);  // a real layout is made on demand
+    UseZoomDevice(*d_->doc, d_->zoomDevice, magnification_);
     d_->doc->setUndoRedoEnabled(wantUndo_);
     view_->setDocument(d_->doc.get());
     // The view lays the document out as it is shown. Handing it the caret

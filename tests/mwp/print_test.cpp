@@ -102,7 +102,21 @@ TEST_F(PrintTest, LinesWrapAtThePageWidthNotTheWindow) {
     return td->begin().layout()->lineCount();
   };
   EXPECT_EQ(linesOf(12), 1);  // far wider than the 200-pixel window
-  EXPECT_GE(linesOf(80), 3);  // but wrapped at the 10-inch text width
+  const int lines = linesOf(80);
+  EXPECT_GE(lines, 3);  // but wrapped at the 10-inch text width
+  // Zooming the view scales the text and the wrap width alike: lines break
+  // at the same words (small sizes are hinted, so 50 % may differ by a word).
+  const int secondLine = doc.TextDocument()->begin().layout()->lineAt(1).textStart();
+  for (int zoom : {50, 200, 400}) {
+    doc.SetMagnification(zoom);
+    QTextLayout* layout = doc.TextDocument()->begin().layout();
+    EXPECT_NEAR(layout->lineAt(1).textStart(), secondLine, zoom < 100 ? 8 : 0) << zoom;
+  }
+  doc.SetMagnification(100);
+  const double h100 = doc.TextDocument()->begin().layout()->lineAt(0).height();
+  doc.SetMagnification(200);
+  EXPECT_NEAR(doc.TextDocument()->begin().layout()->lineAt(0).height(), 2 * h100, 2.0);
+  doc.SetMagnification(100);
   const std::string pdf = Path("wrap.pdf");
   doc.PrintToPdf(pdf);
   const auto pages = PdfPages(pdf);
