@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "platform/mwp/internal.h"
 #include "support.h"
@@ -174,6 +177,23 @@ TEST_F(DocumentTest, BuildingWithDisplayOffKeepsContentAndCaret) {
   doc.InsertText("end");  // the caret went on where the build left it
   EXPECT_EQ(doc.Paragraphs().back().runs.at(0).text, "end");
   EXPECT_EQ(doc.Paragraphs().back().tabStopsTwips, (std::vector<int>{1008}));
+}
+
+TEST_F(DocumentTest, NothingIsLaidOutWhileDisplayIsOff) {
+  doc.SetBounds(0, 0, 400, 300);
+  doc.Widget()->show();
+  doc.SetUpdateDisplay(false);
+  for (int i = 0; i < 50000; ++i) {
+    doc.InsertText("paragraph " + std::to_string(i));
+    doc.NewParagraph();
+  }
+  QTextDocument* td = doc.TextDocument();
+  EXPECT_EQ(td->blockCount(), 50001);
+  EXPECT_EQ(td->findBlockByNumber(25000).layout()->lineCount(), 0);
+  EXPECT_EQ(td->lastBlock().layout()->lineCount(), 0);
+  doc.SetUpdateDisplay(true);
+  QApplication::processEvents();
+  EXPECT_EQ(td->firstBlock().layout()->lineCount(), 1);  // laid out for the view
 }
 
 TEST_F(DocumentTest, UndoRevertsTheLastChange) {
