@@ -169,12 +169,7 @@ TEST_F(ComponentsTest, PrintButtonPrintsEverythingOnceWhateverWasSet) {
   Fill(200);
   QTemporaryDir dir;
   const std::string pdf = dir.filePath("p.pdf").toStdString();
-  SetPrinterFactory([pdf] {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(QString::fromStdString(pdf));
-    return p;
-  });
+  PrintIntoPdf(pdf);
   std::vector<int> printed;
   SetPrintObserver([&](const std::vector<int>& pages) { printed = pages; });
   doc->PrintingInfo() = TPrintingInfo{3, "2", tpEvenPages, true, false, false};

@@ -18,12 +18,7 @@ class PrintDialogTest : public ::testing::Test {
     for (int i = 0; i < 200; ++i) AddRow(doc, i);
     doc.SetUpdateDisplay(true);
     const std::string pdf = dir.filePath("out.pdf").toStdString();
-    SetPrinterFactory([pdf] {
-      auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      p->setOutputFormat(QPrinter::PdfFormat);
-      p->setOutputFileName(QString::fromStdString(pdf));
-      return p;
-    });
+    PrintIntoPdf(pdf);
     SetPrintObserver([this](const std::vector<int>& pages) { printed.push_back(pages); });
   }
   HookGuard hooks;

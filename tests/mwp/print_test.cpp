@@ -27,12 +27,7 @@ class PrintTest : public ::testing::Test {
   // Prints to a PDF through the injectable printer; returns its pages' text.
   std::vector<std::string> PrintViaTarget() {
     const std::string pdf = Path("printed.pdf");
-    SetPrinterFactory([pdf] {
-      auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      p->setOutputFormat(QPrinter::PdfFormat);
-      p->setOutputFileName(QString::fromStdString(pdf));
-      return p;
-    });
+    PrintIntoPdf(pdf);
     SetPrintObserver([this](const std::vector<int>& pages) { printed = pages; });
     doc.PrintDocument();
     return PdfPages(pdf);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDir>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
@@ -76,6 +77,16 @@ inline void AddRow(mwp::TUdcMWPStandard& d, int i) {
     if (c < 6) d.InsertTab();
   }
   d.NewParagraph();
+}
+
+// PrintDocument prints into a PDF file from now on.
+inline void PrintIntoPdf(const std::string& pdf) {
+  mwp::SetPrinterFactory([pdf] {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(QString::fromStdString(pdf));
+    return p;
+  });
 }
 
 // Resets every hook of the pack when a test ends.
