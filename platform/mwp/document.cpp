@@ -71,6 +71,13 @@ QTextCharFormat FormatOf(const vcl::TFont& f) {
   return c;
 }
 
+// The document's base font in points, so that it zooms with the view.
+QFont PointFont(const vcl::TFont& f) {
+  QFont q = vcl::ToQFont(f);
+  q.setPointSizeF(f.Size());
+  return q;
+}
+
 }  // namespace
 
 struct TUdcMWPStandard::Impl {
@@ -109,7 +116,7 @@ TUdcMWPStandard::TUdcMWPStandard(vcl::TComponent* AOwner)
   TWinControl::SetColor(vcl::clWhite);
   TControl::SetCursor(vcl::crIBeam);
   d_->format = FormatOf(Font());
-  d_->doc->setDefaultFont(vcl::ToQFont(Font()));
+  d_->doc->setDefaultFont(PointFont(Font()));
   QObject::connect(d_->doc.get(), &QTextDocument::contentsChanged, view_, [this] { Changed(); });
   QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_, [this] {
     if (d_->attached) d_->caretPending = false;  // the user moved the caret
@@ -218,7 +225,7 @@ void TUdcMWPStandard::SetRightMargin(float v) { rightMargin_ = CheckMargin(v); S
 void TUdcMWPStandard::SetFont(const vcl::TFont& f) {
   TWinControl::SetFont(f);
   if (d_) {
-    d_->doc->setDefaultFont(vcl::ToQFont(f));
+    d_->doc->setDefaultFont(PointFont(f));
     d_->format = FormatOf(f);
   }
 }
