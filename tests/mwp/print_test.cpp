@@ -167,6 +167,22 @@ TEST_F(PrintTest, PrintDocumentPrintsTheChosenPagesAndCopies) {
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(LastLine(pages[i]).back(), numbers[i][0]);
 }
 
+TEST_F(PrintTest, TheAbortDialogCancelsBetweenPages) {
+  Fill(200);
+  std::vector<std::pair<int, int>> asked;
+  SetAbortQuery([&](int done, int total) {
+    asked.emplace_back(done, total);
+    return done == 2;
+  });
+  const auto pages = PrintViaTarget();
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, doc.PageCount()}, {1, doc.PageCount()}, {2, doc.PageCount()}}));
+  EXPECT_TRUE(printed.empty());  // a cancelled job does not count as printed
+  doc.PrintingInfo().UseAbortDialog = false;
+  asked.clear();
+  EXPECT_EQ(static_cast<int>(PrintViaTarget().size()), doc.PageCount());
+  EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(PrintTest, CurrentPageIsThePageHoldingTheCaret) {
   Fill(200);
   const int last = doc.PageCount();

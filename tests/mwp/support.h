@@ -99,6 +99,7 @@ struct HookGuard {
     mwp::SetPrintDialogHook({});
     vcl::SetMessageHook({});
     mwp::SetAbortDialogAllowed(true);
+    mwp::SetAbortQuery({});
   }
 };
 
