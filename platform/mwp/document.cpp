@@ -469,11 +469,12 @@ static std::vector<int> TabsOf(const QTextBlock& b) {
 
 std::vector<int> TUdcMWPStandard::CurrentParagraphTabs() const { return TabsOf((MWP_CURSOR()).block()); }
 
-static RunInfo RunOf(const QTextCharFormat& f) {
+// A run's format; what the format leaves open comes from the base font.
+static RunInfo RunOf(const QTextCharFormat& f, const vcl::TFont& base) {
   RunInfo r;
   const QStringList fam = f.fontFamilies().toStringList();
-  r.fontName = vcl::S(fam.isEmpty() ? f.font().family() : fam.first());
-  r.sizePt = static_cast<int>(std::lround(f.fontPointSize()));
+  r.fontName = fam.isEmpty() ? base.Name : vcl::S(fam.first());
+  r.sizePt = f.fontPointSize() > 0 ? static_cast<int>(std::lround(f.fontPointSize())) : base.Size();
   r.style = (f.fontWeight() >= QFont::Bold ? vcl::fsBold : 0u) | (f.fontItalic() ? vcl::fsItalic : 0u) |
             (f.fontUnderline() ? vcl::fsUnderline : 0u);
   r.color = vcl::FromQColor(f.foreground().color());
@@ -488,7 +489,7 @@ std::vector<ParagraphInfo> TUdcMWPStandard::Paragraphs() const {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
       if (!frag.isValid()) continue;
-      RunInfo r = RunOf(frag.charFormat());
+      RunInfo r = RunOf(frag.charFormat(), Font());
       r.text = vcl::S(frag.text());
       if (!p.runs.empty()) {
         RunInfo& last = p.runs.back();

@@ -220,6 +220,11 @@ TEST_F(DocumentTest, InsertKeyTogglesOverwrite) {
   EXPECT_TRUE(doc.InsertMode());
   press(Qt::Key_Y, "y");
   EXPECT_EQ(doc.PlainText(), "xybc");
+  // Typed text has the document's font.
+  for (const RunInfo& r : doc.Paragraphs()[0].runs) {
+    EXPECT_EQ(r.fontName, "Times New Roman");
+    EXPECT_EQ(r.sizePt, 10);
+  }
 }
 
 TEST_F(DocumentTest, FormatOperationsRejectBadValues) {
