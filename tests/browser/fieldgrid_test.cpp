@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -20,18 +18,7 @@ class FieldGridTest : public MainWindowTest {
  protected:
   vcl::TStringGrid& Grid() { return *F_Main->sg_Properties; }
   Strings Row(int r) { return Grid().Rows(r); }
-  // A mouse click on a cell, as the user makes it.
-  void ClickCell(int col, int row) {
-    auto* viewport = static_cast<QAbstractScrollArea*>(Grid().Widget())->viewport();
-    const vcl::TRect r = Grid().CellRect(col, row);
-    const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                    Qt::NoModifier);
-      QApplication::sendEvent(viewport, &e);
-    }
-  }
+  void ClickCell(int col, int row) { ClickGridCell(Grid(), col, row); }
   QImage Render() {
     auto* area = static_cast<QAbstractScrollArea*>(Grid().Widget());
     return area->viewport()->grab().toImage();

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <string>
 #include <vector>
 
 #include "browser/Password.h"
 #include "browser/maindd.h"
+#include "platform/vcl/grids.h"
 #include "platform/vcl/forms.h"
 #include "tests/support/fake_actserver.h"
 #include "tests/support/vcltest.h"
@@ -17,6 +22,19 @@ inline fake::Field FakeField(int32_t id, std::string label) {
   f.id = id;
   f.label = std::move(label);
   return f;
+}
+
+// A mouse click on a grid cell, as the user makes it.
+inline void ClickGridCell(vcl::TStringGrid& grid, int col, int row) {
+  auto* viewport = static_cast<QAbstractScrollArea*>(grid.Widget())->viewport();
+  const vcl::TRect r = grid.CellRect(col, row);
+  const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(viewport, &e);
+  }
 }
 
 // The program's globals as they are at start.
