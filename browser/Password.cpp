@@ -24,12 +24,14 @@ TF_Password::TF_Password(vcl::TComponent* AOwner) : TForm(AOwner) {
   L_Database->SetFont(vcl::TFont{"MS Sans Serif", -11, vcl::clBlack, 0});
   L_Database->SetCaption("ACT");
 
-  Label1 = Place<vcl::TLabel>(this, "Label1", "Enter the username for this database:", 8, 49, 214, 13);
+  Label1 =
+      Place<vcl::TLabel>(this, "Label1", "Enter the username for this database:", 8, 49, 214, 13);
 
   E_Username = Place<vcl::TEdit>(this, "E_Username", 8, 67, 345, 21);
   E_Username->SetTabOrder(0);
 
-  Label2 = Place<vcl::TLabel>(this, "Label2", "Enter the password for this database:", 8, 89, 213, 13);
+  Label2 =
+      Place<vcl::TLabel>(this, "Label2", "Enter the password for this database:", 8, 89, 213, 13);
 
   E_Password = Place<vcl::TEdit>(this, "E_Password", 8, 107, 345, 21);
   E_Password->SetCharCase(vcl::ecUpperCase);

@@ -10,6 +10,7 @@
 #include "platform/ole/variant.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
+#include "platform/vcl/stdctrls.h"
 #include "platform/vcl/sysutils.h"
 
 extern ole::Variant ActDatabase;
@@ -83,4 +84,32 @@ void BuildFieldGrid(W& w, int left, int top, int tabOrder) {
   g->OnDrawCell = [&w](vcl::TObject* s, int c, int r, vcl::TRect rc, vcl::TGridDrawState st) {
     w.sg_PropertiesDrawCell(s, c, r, rc, st);
   };
+}
+
+// Creates the window's six flag check boxes in two rows 15 pixels apart,
+// columns 87 pixels apart, from (left, top), tab orders from firstTab.
+template <class W>
+void BuildFieldCheckBoxes(W& w, int left, int top, int firstTab) {
+  struct Box {
+    vcl::TCheckBox* W::*member;
+    const char* name;
+    const char* caption;
+  };
+  const Box boxes[] = {
+      {&W::cb_indexed, "cb_indexed", "Indexed"},
+      {&W::cb_HasPopup, "cb_HasPopup", "Popup"},
+      {&W::cb_History, "cb_History", "History"},
+      {&W::cb_Primary, "cb_Primary", "Primary"},
+      {&W::cb_Sortable, "cb_Sortable", "Sortable"},
+      {&W::cb_Modifiable, "cb_Modifiable", "Modifiable"},
+  };
+  for (int i = 0; i < 6; ++i) {
+    auto* c = new vcl::TCheckBox(&w);
+    c->SetName(boxes[i].name);
+    c->SetParent(&w);
+    c->SetBounds(left + 87 * (i / 2), top + 15 * (i % 2), 73, 17);
+    c->SetCaption(boxes[i].caption);
+    c->SetTabOrder(firstTab + i);
+    w.*boxes[i].member = c;
+  }
 }

@@ -41,18 +41,7 @@ TF_GroupFields::TF_GroupFields(vcl::TComponent* AOwner) : TForm(AOwner) {
 
   BuildFieldGrid(*this, 9, 30, 5);
 
-  cb_indexed = Place<vcl::TCheckBox>(this, "cb_indexed", "Indexed", 9, 312, 73, 17);
-  cb_indexed->SetTabOrder(6);
-  cb_HasPopup = Place<vcl::TCheckBox>(this, "cb_HasPopup", "Popup", 9, 327, 73, 17);
-  cb_HasPopup->SetTabOrder(7);
-  cb_History = Place<vcl::TCheckBox>(this, "cb_History", "History", 96, 312, 73, 17);
-  cb_History->SetTabOrder(8);
-  cb_Primary = Place<vcl::TCheckBox>(this, "cb_Primary", "Primary", 96, 327, 73, 17);
-  cb_Primary->SetTabOrder(9);
-  cb_Sortable = Place<vcl::TCheckBox>(this, "cb_Sortable", "Sortable", 183, 312, 73, 17);
-  cb_Sortable->SetTabOrder(10);
-  cb_Modifiable = Place<vcl::TCheckBox>(this, "cb_Modifiable", "Modifiable", 183, 327, 73, 17);
-  cb_Modifiable->SetTabOrder(11);
+  BuildFieldCheckBoxes(*this, 9, 312, 6);
 
   B_Popup = Place<vcl::TButton>(this, "B_Popup", "Show Popup", 318, 282, 118, 25);
   B_Popup->SetEnabled(false);
@@ -82,13 +71,21 @@ void LoadGroupFields() {
 namespace {
 
 constexpr std::array<CodeRow, 29> kGroupFields{{
-    {1, "Unique Id"}, {2, "Create Timestamp"}, {3, "Edit Timestamp"}, {4, "Merge Timestamp"},
-    {5, "Public/Private"}, {6, "Record Manager"}, {25, "Group Name"}, {26, "Division"},
-    {27, "Address 1"}, {28, "Address 2"}, {29, "Address 3"}, {30, "City"}, {31, "State"},
-    {32, "Zip"}, {33, "Country"}, {35, "Priority"}, {36, "User 1"}, {37, "User 2"},
-    {38, "User 3"}, {39, "User 4"}, {40, "Description"}, {47, "User 5"}, {48, "User 6"},
-    {54, "Record Creator"}, {100, "Contact Count"}, {200, "Note"}, {500, "Create Date"},
-    {501, "Edit Date"}, {502, "Merge Date"},
+    {1, "Unique Id"},       {2, "Create Timestamp"},
+    {3, "Edit Timestamp"},  {4, "Merge Timestamp"},
+    {5, "Public/Private"},  {6, "Record Manager"},
+    {25, "Group Name"},     {26, "Division"},
+    {27, "Address 1"},      {28, "Address 2"},
+    {29, "Address 3"},      {30, "City"},
+    {31, "State"},          {32, "Zip"},
+    {33, "Country"},        {35, "Priority"},
+    {36, "User 1"},         {37, "User 2"},
+    {38, "User 3"},         {39, "User 4"},
+    {40, "Description"},    {47, "User 5"},
+    {48, "User 6"},         {54, "Record Creator"},
+    {100, "Contact Count"}, {200, "Note"},
+    {500, "Create Date"},   {501, "Edit Date"},
+    {502, "Merge Date"},
 }};
 
 }  // namespace

@@ -45,39 +45,21 @@ TF_Main::TF_Main(vcl::TComponent* AOwner) : TForm(AOwner) {
 
   BuildFieldGrid(*this, 6, 18, 0);
 
-  Label2 = Place<vcl::TLabel>(this, "Label2", "Field Type", 312, 18, 49, 13);
-  E_Type = Place<vcl::TEdit>(this, "E_Type", 312, 33, 121, 21);
-  E_Type->SetReadOnly(true);
-  E_Type->SetTabOrder(1);
-  label3 = Place<vcl::TLabel>(this, "label3", "Length", 312, 60, 33, 13);
-  E_Length = Place<vcl::TEdit>(this, "E_Length", 312, 75, 121, 21);
-  E_Length->SetReadOnly(true);
-  E_Length->SetTabOrder(2);
-  Label4 = Place<vcl::TLabel>(this, "Label4", "Initial Value", 312, 102, 54, 13);
-  E_InitialValue = Place<vcl::TEdit>(this, "E_InitialValue", 312, 117, 121, 21);
-  E_InitialValue->SetReadOnly(true);
-  E_InitialValue->SetTabOrder(3);
-  Label5 = Place<vcl::TLabel>(this, "Label5", "Entry Trigger", 312, 144, 60, 13);
-  E_EntryTrigger = Place<vcl::TEdit>(this, "E_EntryTrigger", 312, 159, 121, 21);
-  E_EntryTrigger->SetReadOnly(true);
-  E_EntryTrigger->SetTabOrder(4);
-  Label6 = Place<vcl::TLabel>(this, "Label6", "Exit Trigger", 312, 186, 53, 13);
-  E_ExitTrigger = Place<vcl::TEdit>(this, "E_ExitTrigger", 312, 201, 121, 21);
-  E_ExitTrigger->SetReadOnly(true);
-  E_ExitTrigger->SetTabOrder(11);
+  auto labelled = [this](vcl::TLabel*& label, const char* labelName, const char* caption,
+                         const char* editName, int top, int tabOrder) {
+    label = Place<vcl::TLabel>(this, labelName, caption, 312, top, 0, 13);
+    auto* e = Place<vcl::TEdit>(this, editName, 312, top + 15, 121, 21);
+    e->SetReadOnly(true);
+    e->SetTabOrder(tabOrder);
+    return e;
+  };
+  E_Type = labelled(Label2, "Label2", "Field Type", "E_Type", 18, 1);
+  E_Length = labelled(label3, "label3", "Length", "E_Length", 60, 2);
+  E_InitialValue = labelled(Label4, "Label4", "Initial Value", "E_InitialValue", 102, 3);
+  E_EntryTrigger = labelled(Label5, "Label5", "Entry Trigger", "E_EntryTrigger", 144, 4);
+  E_ExitTrigger = labelled(Label6, "Label6", "Exit Trigger", "E_ExitTrigger", 186, 11);
 
-  cb_indexed = Place<vcl::TCheckBox>(this, "cb_indexed", "Indexed", 6, 300, 73, 17);
-  cb_indexed->SetTabOrder(5);
-  cb_HasPopup = Place<vcl::TCheckBox>(this, "cb_HasPopup", "Popup", 6, 315, 73, 17);
-  cb_HasPopup->SetTabOrder(6);
-  cb_History = Place<vcl::TCheckBox>(this, "cb_History", "History", 93, 300, 73, 17);
-  cb_History->SetTabOrder(7);
-  cb_Primary = Place<vcl::TCheckBox>(this, "cb_Primary", "Primary", 93, 315, 73, 17);
-  cb_Primary->SetTabOrder(8);
-  cb_Sortable = Place<vcl::TCheckBox>(this, "cb_Sortable", "Sortable", 180, 300, 73, 17);
-  cb_Sortable->SetTabOrder(9);
-  cb_Modifiable = Place<vcl::TCheckBox>(this, "cb_Modifiable", "Modifiable", 180, 315, 73, 17);
-  cb_Modifiable->SetTabOrder(10);
+  BuildFieldCheckBoxes(*this, 6, 300, 5);
 
   b_GroupFields =
       Place<vcl::TButton>(this, "b_GroupFields", "Show Group Fields", 315, 222, 118, 25);
@@ -277,40 +259,120 @@ bool OpenDatabase(std::string FileName) {
 namespace {
 
 constexpr std::array<CodeRow, 16> kFieldTypes{{
-    {0, "None"}, {1, "String"}, {2, "Uppercase"}, {3, "Lowercase"}, {4, "Initial Caps"},
-    {5, "Numeric"}, {6, "Currency"}, {7, "Time Stamp"}, {8, "Date"}, {9, "Time"},
-    {10, "Date/Time"}, {11, "Blob"}, {12, "Binary"}, {13, "Unique Id"}, {14, "Phone"},
+    {0, "None"},
+    {1, "String"},
+    {2, "Uppercase"},
+    {3, "Lowercase"},
+    {4, "Initial Caps"},
+    {5, "Numeric"},
+    {6, "Currency"},
+    {7, "Time Stamp"},
+    {8, "Date"},
+    {9, "Time"},
+    {10, "Date/Time"},
+    {11, "Blob"},
+    {12, "Binary"},
+    {13, "Unique Id"},
+    {14, "Phone"},
     {15, "String - URL"},
 }};
 
 constexpr std::array<CodeRow, 84> kContactFields{{
-    {1, "Unique Id"}, {2, "Create Timestamp"}, {3, "Edit Timestamp"}, {4, "Merge Timestamp"},
-    {5, "Public/Private"}, {6, "Record Manager"}, {25, "Company"}, {26, "Contact"},
-    {27, "Address 1"}, {28, "Address 2"}, {29, "Address 3"}, {30, "City"}, {31, "State"},
-    {32, "Zip"}, {33, "Country"}, {34, "ID/Status"}, {35, "Phone"}, {36, "Fax"},
-    {37, "Home Phone"}, {38, "Mobile Phone"}, {39, "Pager"}, {40, "Salutation"},
-    {41, "Last Meeting"}, {42, "Last Reach"}, {43, "Last Attempt"}, {44, "Letter Date"},
-    {45, "***Unused 1"}, {46, "Title"}, {47, "Assistant"}, {48, "Last Results"},
-    {49, "Referred By"}, {50, "User 1"}, {51, "User 2"}, {52, "User 3"}, {53, "User 4"},
-    {54, "User 5"}, {55, "User 6"}, {56, "User 7"}, {57, "User 8"}, {58, "User 9"},
-    {59, "User 10"}, {60, "User 11"}, {61, "User 12"}, {62, "User 13"}, {63, "User 14"},
-    {64, "User 15"}, {65, "Home Address 1"}, {66, "Home Address 2"}, {67, "Home City"},
-    {68, "Home State"}, {69, "Home Zip"}, {70, "Home Country"}, {71, "Alt Phone"},
-    {72, "2nd Contact"}, {73, "2nd Title"}, {74, "2nd Phone"}, {75, "3rd Contact"},
-    {76, "3rd Title"}, {77, "3rd Phone"}, {78, "First Name"}, {79, "Last Name"},
-    {80, "Phone Ext."}, {81, "Fax Ext."}, {82, "Alt Phone Ext."}, {83, "2nd Phone Ext."},
-    {84, "3rd Phone Ext."}, {85, "Asst. Title"}, {86, "Asst. Phone"}, {87, "Asst. Phone Ext."},
-    {88, "Department"}, {89, "Spouse"}, {90, "Record Creator"}, {91, "Owner"},
-    {92, "2nd Last Reach"}, {93, "3rd Last Reach"}, {94, "Web Site"}, {125, "Contact Type"},
-    {200, "E-mail Address"}, {201, "Note"}, {202, "E-mail Login"}, {203, "E-mail System"},
-    {500, "Create Date"}, {501, "Edit Date"}, {502, "Merge Date"},
+    {1, "Unique Id"},
+    {2, "Create Timestamp"},
+    {3, "Edit Timestamp"},
+    {4, "Merge Timestamp"},
+    {5, "Public/Private"},
+    {6, "Record Manager"},
+    {25, "Company"},
+    {26, "Contact"},
+    {27, "Address 1"},
+    {28, "Address 2"},
+    {29, "Address 3"},
+    {30, "City"},
+    {31, "State"},
+    {32, "Zip"},
+    {33, "Country"},
+    {34, "ID/Status"},
+    {35, "Phone"},
+    {36, "Fax"},
+    {37, "Home Phone"},
+    {38, "Mobile Phone"},
+    {39, "Pager"},
+    {40, "Salutation"},
+    {41, "Last Meeting"},
+    {42, "Last Reach"},
+    {43, "Last Attempt"},
+    {44, "Letter Date"},
+    {45, "***Unused 1"},
+    {46, "Title"},
+    {47, "Assistant"},
+    {48, "Last Results"},
+    {49, "Referred By"},
+    {50, "User 1"},
+    {51, "User 2"},
+    {52, "User 3"},
+    {53, "User 4"},
+    {54, "User 5"},
+    {55, "User 6"},
+    {56, "User 7"},
+    {57, "User 8"},
+    {58, "User 9"},
+    {59, "User 10"},
+    {60, "User 11"},
+    {61, "User 12"},
+    {62, "User 13"},
+    {63, "User 14"},
+    {64, "User 15"},
+    {65, "Home Address 1"},
+    {66, "Home Address 2"},
+    {67, "Home City"},
+    {68, "Home State"},
+    {69, "Home Zip"},
+    {70, "Home Country"},
+    {71, "Alt Phone"},
+    {72, "2nd Contact"},
+    {73, "2nd Title"},
+    {74, "2nd Phone"},
+    {75, "3rd Contact"},
+    {76, "3rd Title"},
+    {77, "3rd Phone"},
+    {78, "First Name"},
+    {79, "Last Name"},
+    {80, "Phone Ext."},
+    {81, "Fax Ext."},
+    {82, "Alt Phone Ext."},
+    {83, "2nd Phone Ext."},
+    {84, "3rd Phone Ext."},
+    {85, "Asst. Title"},
+    {86, "Asst. Phone"},
+    {87, "Asst. Phone Ext."},
+    {88, "Department"},
+    {89, "Spouse"},
+    {90, "Record Creator"},
+    {91, "Owner"},
+    {92, "2nd Last Reach"},
+    {93, "3rd Last Reach"},
+    {94, "Web Site"},
+    {125, "Contact Type"},
+    {200, "E-mail Address"},
+    {201, "Note"},
+    {202, "E-mail Login"},
+    {203, "E-mail System"},
+    {500, "Create Date"},
+    {501, "Edit Date"},
+    {502, "Merge Date"},
 }};
 
 constexpr std::array<CodeRow, 3> kSecurity{{{1, "Read Only"}, {3, "Read/Write"}, {5, "Admin"}}};
 
 constexpr std::array<CodeRow, 6> kAccess{{
-    {0, "Logon and Sync"}, {1, "Logon Only"}, {2, "Sync Only"}, {3, "No Access"},
-    {4, "Direct Sync"}, {5, "Logon and Sync"},
+    {0, "Logon and Sync"},
+    {1, "Logon Only"},
+    {2, "Sync Only"},
+    {3, "No Access"},
+    {4, "Direct Sync"},
+    {5, "Logon and Sync"},
 }};
 
 ole::Variant UserCode(const char* member, int32_t& index) {

@@ -1,5 +1,7 @@
 // The contact field grid of the main window: the fill, the drawing (checked
 // on rendered pixels), the row selection and Show Popup.
+#include "browser/fieldgrid.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -7,7 +9,6 @@
 #include <QWidget>
 
 #include "browser/Popup.h"
-#include "browser/fieldgrid.h"
 #include "tests/browser/program_fixture.h"
 
 namespace {
@@ -249,7 +250,7 @@ TEST_F(FieldGridTest, RenderedColours) {
   OpenWith({FakeField(25, "Company"), FakeField(26, "Customer"), FakeField(30, "City")});
   const QImage img = Render();
   const vcl::TRect h = Grid().CellRect(1, 0);
-  EXPECT_TRUE(IsColour(img.pixel(h.Left, h.Top), 255, 255, 255));        // white strip
+  EXPECT_TRUE(IsColour(img.pixel(h.Left, h.Top), 255, 255, 255));             // white strip
   EXPECT_TRUE(IsColour(img.pixel(h.Left + 2, h.Bottom - 4), 192, 192, 192));  // face
   EXPECT_TRUE(IsColour(img.pixel(h.Right - 1, h.Top + 5), 128, 128, 128));    // gray edge
   EXPECT_TRUE(IsColour(img.pixel(h.Right - 2, h.Top + 5), 128, 128, 128));
@@ -285,8 +286,7 @@ TEST_F(FieldGridTest, CaseOrTrailingSpaceCountsAsRenamed) {
             FakeField(8, "Extra")});
   Grid().SetRow(4);
   const QImage img = Render();
-  for (int row : {1, 2, 4})
-    EXPECT_GT(CountIn(img, Grid().CellRect(0, row), Reddish), 0) << row;
+  for (int row : {1, 2, 4}) EXPECT_GT(CountIn(img, Grid().CellRect(0, row), Reddish), 0) << row;
   EXPECT_EQ(CountIn(img, Grid().CellRect(0, 3), Reddish), 0);
 }
 

@@ -15,8 +15,7 @@ class GroupFieldsTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     server.model.contact = {FakeField(25, "Company")};
-    server.model.group = {FakeField(25, "Team"), FakeField(36, "User 1"),
-                          FakeField(77, "Region")};
+    server.model.group = {FakeField(25, "Team"), FakeField(36, "User 1"), FakeField(77, "Region")};
     OpenByMenu("/data/demo.dbf");
     server.Clear();
   }
@@ -48,10 +47,10 @@ TEST_F(GroupFieldsTest, Description) {
     EXPECT_EQ(w.E_ExitTrigger->BoundsRect(), vcl::Rect(315, 213, 436, 234));
     Strings order;
     for (auto* c : w.TabOrderList()) order.push_back(c->Name());
-    EXPECT_EQ(order, (Strings{"E_Type", "E_Length", "E_InitialValue", "E_EntryTrigger",
-                              "E_ExitTrigger", "sg_Properties", "cb_indexed", "cb_HasPopup",
-                              "cb_History", "cb_Primary", "cb_Sortable", "cb_Modifiable",
-                              "B_Popup"}));
+    EXPECT_EQ(order,
+              (Strings{"E_Type", "E_Length", "E_InitialValue", "E_EntryTrigger", "E_ExitTrigger",
+                       "sg_Properties", "cb_indexed", "cb_HasPopup", "cb_History", "cb_Primary",
+                       "cb_Sortable", "cb_Modifiable", "B_Popup"}));
   });
 }
 

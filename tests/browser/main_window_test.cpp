@@ -31,14 +31,14 @@ struct Placed {
 
 TEST_F(MainWindowTest, ComponentPositions) {
   const Placed table[] = {
-      {"sg_Properties", 6, 18, 305, 280}, {"E_Type", 312, 33, 121, 21},
-      {"E_Length", 312, 75, 121, 21},     {"E_InitialValue", 312, 117, 121, 21},
+      {"sg_Properties", 6, 18, 305, 280},    {"E_Type", 312, 33, 121, 21},
+      {"E_Length", 312, 75, 121, 21},        {"E_InitialValue", 312, 117, 121, 21},
       {"E_EntryTrigger", 312, 159, 121, 21}, {"E_ExitTrigger", 312, 201, 121, 21},
-      {"cb_indexed", 6, 300, 73, 17},     {"cb_HasPopup", 6, 315, 73, 17},
-      {"cb_History", 93, 300, 73, 17},    {"cb_Primary", 93, 315, 73, 17},
-      {"cb_Sortable", 180, 300, 73, 17},  {"cb_Modifiable", 180, 315, 73, 17},
-      {"b_GroupFields", 315, 222, 118, 25}, {"b_ShowUsers", 315, 249, 118, 25},
-      {"B_Popup", 315, 276, 118, 25},     {"Memo1", 2, 335, 446, 113},
+      {"cb_indexed", 6, 300, 73, 17},        {"cb_HasPopup", 6, 315, 73, 17},
+      {"cb_History", 93, 300, 73, 17},       {"cb_Primary", 93, 315, 73, 17},
+      {"cb_Sortable", 180, 300, 73, 17},     {"cb_Modifiable", 180, 315, 73, 17},
+      {"b_GroupFields", 315, 222, 118, 25},  {"b_ShowUsers", 315, 249, 118, 25},
+      {"B_Popup", 315, 276, 118, 25},        {"Memo1", 2, 335, 446, 113},
   };
   for (const Placed& p : table) {
     vcl::TControl& c = vcltest::Control(*F_Main, p.name);
@@ -63,8 +63,8 @@ TEST_F(MainWindowTest, TabOrderAndCaptions) {
   EXPECT_EQ(F_Main->Label6->Caption(), "Exit Trigger");
   EXPECT_EQ(F_Main->cb_Modifiable->Caption(), "Modifiable");
   EXPECT_EQ(F_Main->b_GroupFields->Caption(), "Show Group Fields");
-  for (auto* e : {F_Main->E_Type, F_Main->E_Length, F_Main->E_InitialValue,
-                  F_Main->E_EntryTrigger, F_Main->E_ExitTrigger}) {
+  for (auto* e : {F_Main->E_Type, F_Main->E_Length, F_Main->E_InitialValue, F_Main->E_EntryTrigger,
+                  F_Main->E_ExitTrigger}) {
     EXPECT_TRUE(e->ReadOnly()) << e->Name();
     EXPECT_EQ(e->Text(), "") << e->Name();
   }
@@ -163,15 +163,13 @@ TEST_P(MainWindowCloseTest, ClosesWhenTheServerFailsToClose) {
   EXPECT_FALSE(F_Main->Visible());
 }
 
-std::string CloseWayName(const ::testing::TestParamInfo<CloseWay>& way) {
-  return way.param.name;
-}
+std::string CloseWayName(const ::testing::TestParamInfo<CloseWay>& way) { return way.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, MainWindowCloseTest,
-    ::testing::Values(CloseWay{"Exit", [](TF_Main& f) { f.m_Exit->Click(); }},
-                      CloseWay{"CloseBox", [](TF_Main& f) { f.WindowCloseRequested(); }}),
-    CloseWayName);
+INSTANTIATE_TEST_SUITE_P(Ways, MainWindowCloseTest,
+                         ::testing::Values(CloseWay{"Exit", [](TF_Main& f) { f.m_Exit->Click(); }},
+                                           CloseWay{"CloseBox",
+                                                    [](TF_Main& f) { f.WindowCloseRequested(); }}),
+                         CloseWayName);
 
 TEST_F(MainWindowTest, CommandsEnabledByTheFirstOpenAndKeptAfterAFailedOne) {
   server.model.contact = {FakeField(25, "Company")};

@@ -1,7 +1,6 @@
 // The real program, started as a user starts it, on an X display: its main
 // window appears and File > Exit ends it with exit code 0.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>

@@ -6,14 +6,13 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
-
 #include <string>
 #include <vector>
 
 #include "browser/Password.h"
 #include "browser/maindd.h"
-#include "platform/vcl/grids.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/grids.h"
 #include "tests/support/fake_actserver.h"
 #include "tests/support/vcltest.h"
 
@@ -31,8 +30,7 @@ inline void ClickGridCell(vcl::TStringGrid& grid, int col, int row) {
   const QPointF at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
   for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent e(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                  Qt::NoModifier);
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &e);
   }
 }
