@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -70,6 +71,13 @@ QTextCharFormat FormatOf(const vcl::TFont& f) {
   return c;
 }
 
+// The document's base font in points, so that it zooms with the view.
+QFont PointFont(const vcl::TFont& f) {
+  QFont q = vcl::ToQFont(f);
+  q.setPointSizeF(f.Size());
+  return q;
+}
+
 }  // namespace
 
 struct TUdcMWPStandard::Impl {
@@ -77,6 +85,8 @@ struct TUdcMWPStandard::Impl {
   std::unique_ptr<QTextDocument> placeholder;  // shown while detached
   QTextCursor cursor;                          // the caret while detached
   bool attached = true;
+  bool caretPending = false;  // attached, but the caret is still ours
+  QImage zoomDevice{1, 1, QImage::Format_RGB32};
   QTextCharFormat format;  // for text inserted from now on
   std::array<std::optional<TTabStop>, TUdcMWPStandard::MaxTabStops> tabs;
   struct Listener {
@@ -106,9 +116,12 @@ TUdcMWPStandard::TUdcMWPStandard(vcl::TComponent* AOwner)
   TWinControl::SetColor(vcl::clWhite);
   TControl::SetCursor(vcl::crIBeam);
   d_->format = FormatOf(Font());
-  d_->doc->setDefaultFont(vcl::ToQFont(Font()));
+  d_->doc->setDefaultFont(PointFont(Font()));
   QObject::connect(d_->doc.get(), &QTextDocument::contentsChanged, view_, [this] { Changed(); });
-  QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_, [this] { Changed(); });
+  QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_, [this] {
+    if (d_->attached) d_->caretPending = false;  // the user moved the caret
+    Changed();
+  });
   ApplyViewSettings();
 }
 
@@ -151,13 +164,16 @@ void TUdcMWPStandard::ApplyViewSettings() {
   const double textWidthIn = PageWidth() - leftMargin_ - rightMargin_;
   if (wordWrap_ && !wrapToWindow_) {
     view_->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    view_->setLineWrapColumnOrWidth(std::max(1, static_cast<int>(std::lround(textWidthIn * kScreenDpi))));
+    view_->setLineWrapColumnOrWidth(
+        std::max(1, static_cast<int>(std::lround(textWidthIn * kScreenDpi * magnification_ / 100.0))));
   } else {
     view_->setLineWrapMode(wordWrap_ ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
   }
   QTextOption opt = d_->doc->defaultTextOption();
-  opt.setTabStopDistance(defaultTabStop_ * kScreenDpi);
-  d_->doc->setDefaultTextOption(opt);
+  if (opt.tabStopDistance() != defaultTabStop_ * kScreenDpi) {  // a change relays out everything
+    opt.setTabStopDistance(defaultTabStop_ * kScreenDpi);
+    d_->doc->setDefaultTextOption(opt);
+  }
   view_->setHorizontalScrollBarPolicy(scrollBars_ == ssBoth || scrollBars_ == ssHorizontal
                                           ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   view_->setVerticalScrollBarPolicy(scrollBars_ == ssBoth || scrollBars_ == ssVertical
@@ -209,7 +225,7 @@ void TUdcMWPStandard::SetRightMargin(float v) { rightMargin_ = CheckMargin(v); S
 void TUdcMWPStandard::SetFont(const vcl::TFont& f) {
   TWinControl::SetFont(f);
   if (d_) {
-    d_->doc->setDefaultFont(vcl::ToQFont(f));
+    d_->doc->setDefaultFont(PointFont(f));
     d_->format = FormatOf(f);
   }
 }
@@ -230,8 +246,29 @@ void TUdcMWPStandard::SetScrollBars(TScrollStyle s) { scrollBars_ = s; ApplyView
 void TUdcMWPStandard::SetCaretWidth(int w) { caretWidth_ = std::clamp(w, 1, 10); ApplyViewSettings(); }
 void TUdcMWPStandard::SetShowCaret(bool v) { showCaret_ = v; ApplyViewSettings(); }
 
+// The view is zoomed by laying the document out for a device of
+// 96 x Magnification/100 dots per inch: point sizes and tab positions scale
+// with it, and so does the wrap width, so lines break where they do on paper.
+static void UseZoomDevice(QTextDocument& doc, QImage& device, int magnification) {
+  if (magnification == 100) {
+    doc.documentLayout()->setPaintDevice(nullptr);
+  } else {
+    const int dotsPerMeter = static_cast<int>(std::lround(kScreenDpi * magnification / 100.0 / 0.0254));
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    doc.documentLayout()->setPaintDevice(&device);
+  }
+}
+
 void TUdcMWPStandard::SetMagnification(int percent) {
-  magnification_ = std::clamp(percent, 10, 500);
+  const int m = std::clamp(percent, 10, 500);
+  if (m == magnification_) return;
+  magnification_ = m;
+  if (d_->attached) {
+    UseZoomDevice(*d_->doc, d_->zoomDevice, magnification_);
+    ApplyViewSettings();
+    d_->doc->markContentsDirty(0, d_->doc->characterCount());
+  }
   Changed();
 }
 
@@ -245,13 +282,19 @@ void TUdcMWPStandard::SetUpdateDisplay(bool v) {
     view_->setUpdatesEnabled(false);
     view_->setDocument(d_->placeholder.get());
     d_->doc->setDocumentLayout(new NullLayout(d_->doc.get()));
+    // What is built unseen is not recorded for undo either.
+    d_->doc->setUndoRedoEnabled(false);
     d_->attached = false;
   } else {
     d_->doc->setDocumentLayout(nullptr);  // a real layout is made on demand
+    UseZoomDevice(*d_->doc, d_->zoomDevice, magnification_);
+    d_->doc->setUndoRedoEnabled(wantUndo_);
     view_->setDocument(d_->doc.get());
-    view_->setTextCursor(d_->cursor);
+    // The view lays the document out as it is shown. Handing it the caret
+    // now would scroll to it and lay out everything at once, so the caret
+    // stays with us until the next operation or the user moves it.
+    d_->caretPending = true;
     d_->attached = true;
-    ApplyViewSettings();
     view_->setUpdatesEnabled(true);
     view_->viewport()->update();
     Changed();
@@ -272,8 +315,23 @@ void TUdcMWPStandard::SetWantDragDrop(bool v) { wantDragDrop_ = v; ApplyViewSett
 // ---------------------------------------------------------------- editing
 
 // The caret: the view's while the document is shown, else our own.
-#define MWP_CURSOR() (d_->attached ? view_->textCursor() : d_->cursor)
-#define MWP_PUT(c) (d_->attached ? view_->setTextCursor(c) : void(d_->cursor = (c)))
+#define MWP_CURSOR() (d_->attached && !d_->caretPending ? view_->textCursor() : d_->cursor)
+// Edits at the caret; while detached, in place, so that no cursor copy
+// has to be kept up to date by the document.
+template <class D, class F>
+void EditAtCaret(D& d, DocumentView* view, F&& f) {
+  if (d.attached && d.caretPending) {
+    f(d.cursor);
+    d.caretPending = false;
+    view->setTextCursor(d.cursor);
+  } else if (d.attached) {
+    QTextCursor c = view->textCursor();
+    f(c);
+    view->setTextCursor(c);
+  } else {
+    f(d.cursor);
+  }
+}
 
 void TUdcMWPStandard::CutToClipboard() {
   if (!readOnly_) view_->cut();
@@ -289,9 +347,9 @@ void TUdcMWPStandard::Redo() {
 bool TUdcMWPStandard::CanUndo() const { return d_->doc->isUndoAvailable(); }
 bool TUdcMWPStandard::CanRedo() const { return d_->doc->isRedoAvailable(); }
 void TUdcMWPStandard::SelectAll() {
-  QTextCursor c = MWP_CURSOR();
-  c.select(QTextCursor::Document);
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    c.select(QTextCursor::Document);
+  });
 }
 bool TUdcMWPStandard::HasSelection() const { return (MWP_CURSOR()).hasSelection(); }
 
@@ -319,23 +377,27 @@ void TUdcMWPStandard::SetCurrentTextColor(vcl::TColor color) {
 }
 
 void TUdcMWPStandard::InsertText(const std::string& text) {
-  QTextCursor c = MWP_CURSOR();
-  const QString q = vcl::Q(text);
-  // Line breaks in the text end paragraphs, as NewParagraph does.
-  const QStringList parts = QString(q).replace("\r\n", "\n").replace('\r', '\n').split('\n');
-  for (qsizetype i = 0; i < parts.size(); ++i) {
-    if (i > 0) c.insertBlock(c.blockFormat(), d_->format);
-    if (!parts[i].isEmpty()) c.insertText(parts[i], d_->format);
-  }
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    const QString q = vcl::Q(text);
+    if (!q.contains('\n') && !q.contains('\r')) {
+      if (!q.isEmpty()) c.insertText(q, d_->format);
+      return;
+    }
+    // Line breaks in the text end paragraphs, as NewParagraph does.
+    const QStringList parts = QString(q).replace("\r\n", "\n").replace('\r', '\n').split('\n');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+      if (i > 0) c.insertBlock(c.blockFormat(), d_->format);
+      if (!parts[i].isEmpty()) c.insertText(parts[i], d_->format);
+    }
+  });
 }
 
 void TUdcMWPStandard::InsertTab() { InsertText("\t"); }
 
 void TUdcMWPStandard::NewParagraph() {
-  QTextCursor c = MWP_CURSOR();
-  c.insertBlock(c.blockFormat(), d_->format);
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    c.insertBlock(c.blockFormat(), d_->format);
+  });
 }
 
 static void SetBlockTabs(QTextCursor& c, const QList<QTextOption::Tab>& tabs) {
@@ -350,9 +412,9 @@ void TUdcMWPStandard::ClearAllTabs() {
 }
 
 void TUdcMWPStandard::ClearParagraphTabs() {
-  QTextCursor c = MWP_CURSOR();
-  SetBlockTabs(c, {});
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    SetBlockTabs(c, {});
+  });
 }
 
 void TUdcMWPStandard::AddTabStop(TTabType kind, float inches) {
@@ -371,18 +433,18 @@ void TUdcMWPStandard::AddTabStop(TTabType kind, float inches) {
       throw EMwpError("Too many tab stops: the document holds at most 31 different tab stops");
     *freePlace = stop;
   }
-  QTextCursor c = MWP_CURSOR();
-  QList<QTextOption::Tab> tabs = c.blockFormat().tabPositions();
-  const qreal pos = snapped / kTwipsPerPixel;
-  tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
-                            [&](const QTextOption::Tab& t) { return std::lround(t.position * kTwipsPerPixel) == snapped; }),
-             tabs.end());
-  QTextOption::Tab t(pos, ToQtTab(kind), kind == tabDecimal ? QChar('.') : QChar());
-  if (kind == tabDecimal && !decimalChar_.empty()) t.delimiter = QChar(decimalChar_[0]);
-  tabs.append(t);
-  std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
-  SetBlockTabs(c, tabs);
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    QList<QTextOption::Tab> tabs = c.blockFormat().tabPositions();
+    const qreal pos = snapped / kTwipsPerPixel;
+    tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
+                              [&](const QTextOption::Tab& t) { return std::lround(t.position * kTwipsPerPixel) == snapped; }),
+               tabs.end());
+    QTextOption::Tab t(pos, ToQtTab(kind), kind == tabDecimal ? QChar('.') : QChar());
+    if (kind == tabDecimal && !decimalChar_.empty()) t.delimiter = QChar(decimalChar_[0]);
+    tabs.append(t);
+    std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    SetBlockTabs(c, tabs);
+  });
 }
 
 void TUdcMWPStandard::Clear() {
@@ -407,11 +469,12 @@ static std::vector<int> TabsOf(const QTextBlock& b) {
 
 std::vector<int> TUdcMWPStandard::CurrentParagraphTabs() const { return TabsOf((MWP_CURSOR()).block()); }
 
-static RunInfo RunOf(const QTextCharFormat& f) {
+// A run's format; what the format leaves open comes from the base font.
+static RunInfo RunOf(const QTextCharFormat& f, const vcl::TFont& base) {
   RunInfo r;
   const QStringList fam = f.fontFamilies().toStringList();
-  r.fontName = vcl::S(fam.isEmpty() ? f.font().family() : fam.first());
-  r.sizePt = static_cast<int>(std::lround(f.fontPointSize()));
+  r.fontName = fam.isEmpty() ? base.Name : vcl::S(fam.first());
+  r.sizePt = f.fontPointSize() > 0 ? static_cast<int>(std::lround(f.fontPointSize())) : base.Size();
   r.style = (f.fontWeight() >= QFont::Bold ? vcl::fsBold : 0u) | (f.fontItalic() ? vcl::fsItalic : 0u) |
             (f.fontUnderline() ? vcl::fsUnderline : 0u);
   r.color = vcl::FromQColor(f.foreground().color());
@@ -426,7 +489,7 @@ std::vector<ParagraphInfo> TUdcMWPStandard::Paragraphs() const {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
       if (!frag.isValid()) continue;
-      RunInfo r = RunOf(frag.charFormat());
+      RunInfo r = RunOf(frag.charFormat(), Font());
       r.text = vcl::S(frag.text());
       if (!p.runs.empty()) {
         RunInfo& last = p.runs.back();
@@ -448,9 +511,9 @@ std::string TUdcMWPStandard::PlainText() const { return vcl::S(d_->doc->toPlainT
 int TUdcMWPStandard::CaretPosition() const { return (MWP_CURSOR()).position(); }
 
 void TUdcMWPStandard::SetCaretPosition(int pos) {
-  QTextCursor c = MWP_CURSOR();
-  c.setPosition(std::clamp(pos, 0, d_->doc->characterCount() - 1));
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    c.setPosition(std::clamp(pos, 0, d_->doc->characterCount() - 1));
+  });
 }
 
 // ---------------------------------------------------------------- pages

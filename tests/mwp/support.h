@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDir>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
@@ -27,7 +28,7 @@ inline void WriteFile(const std::string& path, const std::string& data) {
 }
 
 // Runs a command and returns its standard output.
-inline std::string Run(const std::string& command) {
+inline std::string RunCommand(const std::string& command) {
   std::string out;
   FILE* p = popen(command.c_str(), "r");
   if (!p) return out;
@@ -42,7 +43,7 @@ inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Pages of a PDF as text, split at form feeds.
 inline std::vector<std::string> PdfPages(const std::string& pdf) {
-  const std::string text = Run("pdftotext -layout " + Quote(pdf) + " -");
+  const std::string text = RunCommand("pdftotext -layout " + Quote(pdf) + " -");
   std::vector<std::string> pages;
   std::string cur;
   for (char c : text) {
@@ -78,6 +79,16 @@ inline void AddRow(mwp::TUdcMWPStandard& d, int i) {
   d.NewParagraph();
 }
 
+// PrintDocument prints into a PDF file from now on.
+inline void PrintIntoPdf(const std::string& pdf) {
+  mwp::SetPrinterFactory([pdf] {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(QString::fromStdString(pdf));
+    return p;
+  });
+}
+
 // Resets every hook of the pack when a test ends.
 struct HookGuard {
   HookGuard() { mwp::SetAbortDialogAllowed(false); }
@@ -88,6 +99,7 @@ struct HookGuard {
     mwp::SetPrintDialogHook({});
     vcl::SetMessageHook({});
     mwp::SetAbortDialogAllowed(true);
+    mwp::SetAbortQuery({});
   }
 };
 
