@@ -188,6 +188,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   widget_->setGeometry(left_, top_, width_, height_);
+  if (align_ != alNone && parent_) parent_->Realign();
 }
 
 void TControl::StoreBounds(int left, int top, int width, int height) {

@@ -552,24 +552,17 @@ int TForm::ShowModal() {
           },
           Qt::QueuedConnection);
     }
-    for (;;) {
-      while (*alive && modalResult_ == 0 && !Application->Terminated()) loop.exec();
-      if (!*alive) break;
+    closed_ = false;
+    while (*alive && !closed_) {
       if (Application->Terminated()) {
         modalResult_ = mrCancel;
         break;
       }
-      // The modal result is set: close, unless OnClose keeps the window.
-      TCloseAction action = caNone;
-      if (CloseQuery()) action = DoClose(caHide);
+      if (modalResult_ == 0) loop.exec();
       if (!*alive) break;
-      if (action == caNone) {
-        modalResult_ = 0;
-        continue;
-      }
-      if (action == caFree) Release();
-      break;
+      CheckModalClose();
     }
+    if (*alive && closed_ && closeAction_ == caFree) Release();
   }
   if (*alive) {
     loop_ = nullptr;
@@ -584,6 +577,36 @@ int TForm::ShowModal() {
   if (prevFocus) prevFocus->setFocus(Qt::ActiveWindowFocusReason);
   Screen->SetCursor(savedCursor);
   return result;
+}
+
+// The modal result is set: close, unless OnClose keeps the window.
+void TForm::CheckModalClose() {
+  if (!modal_ || modalResult_ == 0 || closed_ || closing_) return;
+  closing_ = true;
+  auto alive = alive_;
+  TCloseAction action = caNone;
+  if (CloseQuery() && *alive) action = DoClose(caHide);
+  if (!*alive) return;
+  closing_ = false;
+  if (action == caNone) {
+    modalResult_ = 0;
+    return;
+  }
+  closed_ = true;
+  closeAction_ = action;
+  if (loop_) static_cast<QEventLoop*>(loop_)->exit();
+}
+
+void TForm::AbortModal() {
+  if (!modal_) return;
+  modalResult_ = mrCancel;
+  closed_ = true;
+  closeAction_ = caHide;
+  if (loop_) static_cast<QEventLoop*>(loop_)->exit();
+}
+
+void CheckModalResult() {
+  if (!modalStack().empty()) modalStack().back()->CheckModalClose();
 }
 
 bool TForm::CloseQuery() {

@@ -39,7 +39,7 @@ void RunModal(vcl::TForm& f) {
   if (it == st.modal.end() || it->second.empty()) {
     ADD_FAILURE() << "modal window " << cls << " (\"" << f.Caption()
                   << "\") opened with nothing queued for it; closing it";
-    f.SetModalResult(vcl::mrCancel);
+    f.AbortModal();
     return;
   }
   ModalAction action = std::move(it->second.front());
@@ -47,10 +47,11 @@ void RunModal(vcl::TForm& f) {
   QPointer<QWidget> w = f.Widget();
   action(f);
   if (!w) return;  // the window is gone
-  ProcessEvents();
+  vcl::CheckModalResult();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
   if (w && f.Modal() && f.ModalResult() == 0) {
     ADD_FAILURE() << "modal window " << cls << " still open after its queued action; closing it";
-    f.SetModalResult(vcl::mrCancel);
+    f.AbortModal();
   }
 }
 
@@ -92,6 +93,9 @@ class ResetListener : public ::testing::EmptyTestEventListener {
     st.modalLog.clear();
     st.fileAnswers.clear();
     st.fileLog.clear();
+    vcl::Application->ClearTerminated();
+    vcl::Screen->SetCursor(vcl::crDefault);
+    vcl::Screen->SetPixelsPerInch(0);
   }
 };
 
@@ -219,11 +223,15 @@ std::string FocusedName(vcl::TForm& f) {
   return c ? c->Name() : std::string();
 }
 
-void Key(vcl::TForm& f, uint16_t vk, vcl::TShiftState shift) { SendKey(FocusTarget(f), vk, shift, QString()); }
+void Key(vcl::TForm& f, uint16_t vk, vcl::TShiftState shift) {
+  SendKey(FocusTarget(f), vk, shift, QString());
+  vcl::CheckModalResult();
+}
 
 void KeyTo(vcl::TControl& c, uint16_t vk, vcl::TShiftState shift) {
   QWidget* w = c.Widget()->focusProxy() ? c.Widget()->focusProxy() : c.Widget();
   SendKey(w, vk, shift, QString());
+  vcl::CheckModalResult();
 }
 
 void TypeText(vcl::TForm& f, const std::string& text) {
@@ -244,6 +252,7 @@ void TypeText(vcl::TForm& f, const std::string& text) {
     if (!p) continue;
     QKeyEvent release(QEvent::KeyRelease, key, mods, QString(ch));
     QApplication::sendEvent(w, &release);
+    vcl::CheckModalResult();
   }
 }
 
@@ -255,8 +264,15 @@ void Type(vcl::TForm& f, const std::string& name, const std::string& text) {
 
 void Press(vcl::TForm& f, const std::string& name) { Click(Control(f, name)); }
 
-void Click(vcl::TControl& c, int x, int y) { SendMouse(c, x, y, false); }
-void DblClick(vcl::TControl& c, int x, int y) { SendMouse(c, x, y, true); }
+void Click(vcl::TControl& c, int x, int y) {
+  SendMouse(c, x, y, false);
+  vcl::CheckModalResult();
+}
+
+void DblClick(vcl::TControl& c, int x, int y) {
+  SendMouse(c, x, y, true);
+  vcl::CheckModalResult();
+}
 
 void ProcessEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -10,8 +10,11 @@
 //   });
 //   OpenDatabase("/tmp/db.dbf");
 //
-// A modal window with nothing queued for it fails the test and is closed
-// (so nothing hangs); so is a window still open after its action.
+// Each input helper below (Key, Type, Press, Click, ...) is one message:
+// after it, the innermost modal window closes if its ModalResult was set,
+// as a modal loop does after every message. A modal window with nothing
+// queued for it fails the test and is closed (so nothing hangs); so is a
+// window still open after its action.
 //
 // Message boxes are answered without being shown: a MessageRecorder
 // records them and answers queued buttons (else the first button). A box
