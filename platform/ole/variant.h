@@ -139,6 +139,9 @@ inline Param MakeParam(RefArg<int32_t> r) { return Param::IntRef(r.var); }
 inline Param MakeParam(RefArg<std::string> r) { return Param::StrRef(r.var); }
 inline Param MakeParam(const Variant& v) { return Param::ByValue(v); }
 inline Param MakeParam(int32_t v) { return Param::ByValue(Variant(v)); }
+// Without these a Boolean or a double would silently arrive as an integer.
+inline Param MakeParam(bool v) { return Param::ByValue(Variant(v)); }
+inline Param MakeParam(double v) { return Param::ByValue(Variant(v)); }
 inline Param MakeParam(const std::string& v) { return Param::ByValue(Variant(v)); }
 inline Param MakeParam(const char* v) { return Param::ByValue(Variant(v)); }
 
