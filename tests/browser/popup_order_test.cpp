@@ -1,6 +1,7 @@
 // The order in which the popup list window shows a field's entries.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct OrderCase {
   std::vector<std::string> values;                       // by index
   std::vector<std::pair<std::string, std::string>> rows;  // value, index
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class PopupOrder : public ::testing::TestWithParam<OrderCase> {};
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,8 @@ struct RemarksCase {
   Rows rows;
   int remarkCalls;
 };
+
+void PrintTo(const RemarksCase& c, std::ostream* os) { *os << (c.remarks ? "remarks" : "no remarks"); }
 
 class PopupRemarks : public PopupWindow, public ::testing::WithParamInterface<RemarksCase> {};
 
@@ -390,6 +393,54 @@ TEST_F(PopupWindow, FailingRemoveLeavesTheListAsItWas) {
     CloseByOK(f);
   });
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Entry is locked."});
+}
+
+// Failures after the stored index was checked: the list keeps what the
+// failing step left.
+TEST_F(PopupWindow, FailuresDuringDeleteKeepTheListAsTheyLeaveIt) {
+  struct Case {
+    const char* path;
+    int nth;  // counted from the press of Delete
+    std::vector<std::string> values;
+    size_t stored;
+  };
+  const Case cases[] = {
+      {"Contact.Fields.PopupInfo.Remove", 1, {"Apple", "pear"}, 2},
+      {"Contact.Fields.PopupInfo.PopupCount", 1, {"Apple", "pear"}, 1},
+      {"Contact.Fields.PopupInfo.Value", 3, {"pear"}, 1},
+  };
+  for (const Case& c : cases) {
+    vcltest::MessageRecorder boxes;
+    server_.model.contact.clear();
+    Contact(50, {"pear", "Apple"});
+    Open(50, 0, [&](TF_Popup& f) {
+      server_.FailAt(c.path, c.nth, "Server is busy");
+      vcl::HandleEvent([&] { f.B_DeleteClick(f.B_Delete); });
+      EXPECT_EQ(Values(f), c.values) << c.path;
+      CloseByOK(f);
+    });
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Server is busy."}) << c.path;
+    EXPECT_EQ(server_.model.contact[0].popupList.size(), c.stored) << c.path;
+  }
+}
+
+// Enlarged, the window shows its second button row; "Add..." and
+// "Modify..." do nothing.
+TEST_F(PopupWindow, EnlargedWindowShowsTheSecondRowWhoseFirstTwoButtonsDoNothing) {
+  Contact(50, kFruit);
+  Open(50, 0, [&](TF_Popup& f) {
+    f.SetHeight(330);
+    EXPECT_LE(f.B_Delete->Top() + f.B_Delete->Height(), f.ClientHeight());
+    server_.Clear();
+    vcltest::Press(f, "B_Add");
+    vcltest::Press(f, "B_Modify");
+    EXPECT_TRUE(server_.calls.empty());
+    EXPECT_EQ(f.ModalResult(), 0);
+    EXPECT_EQ(Values(f), (std::vector<std::string>{"apple", "Apple", "banana", "pear"}));
+    vcltest::Press(f, "B_Delete");
+    EXPECT_EQ(Values(f), (std::vector<std::string>{"Apple", "banana", "pear"}));
+    CloseByOK(f);
+  });
 }
 
 TEST_F(PopupWindow, SizeFollowsThePixelsPerInch) {
