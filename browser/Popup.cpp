@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <numeric>
 
 #include "browser/maindd.h"
 #include "platform/ole/variant.h"
