@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vcl/sysutils.h"
+
 #include "platform/vcl/qt_bridge.h"
 
 namespace vcl {
@@ -112,6 +114,15 @@ TComponent::~TComponent() {
   if (owner_) owner_->Remove(this);
 }
 
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) {
+    TComponent* c = components_.back();
+    components_.pop_back();
+    c->owner_ = nullptr;
+    delete c;
+  }
+}
+
 void TComponent::Insert(TComponent* c) { components_.push_back(c); }
 
 void TComponent::Remove(TComponent* c) {
@@ -162,7 +173,7 @@ void TControl::SetParent(TWinControl* parent) {
     widget_->setGeometry(left_, top_, width_, height_);
     if (parentFont_) {
       font_ = parent_->Font();
-      ApplyFontToWidget();
+      FontChanged();
     }
     widget_->setVisible(visible_);
     if (align_ != alNone) parent_->Realign();
@@ -177,6 +188,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   widget_->setGeometry(left_, top_, width_, height_);
+}
+
+void TControl::StoreBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
 }
 
 void TControl::SetAlign(TAlign a) {
@@ -257,7 +275,22 @@ bool TControl::CanFocus() const {
   return Showing();
 }
 
-void TControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+void TControl::SetFocus() {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (!c->visible_ || !c->enabled_)
+      throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  TControl* root = this;
+  while (root->parent_) root = root->parent_;
+  if (root != this) {
+    static_cast<TWinControl*>(root)->FocusControl(this);
+  } else {
+    widget_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+bool TControl::WantsKey(uint16_t, TShiftState) const { return false; }
+
+void TWinControl::FocusControl(TControl* c) { c->widget_->setFocus(Qt::OtherFocusReason); }
 
 void TControl::Invalidate() { widget_->update(); }
 

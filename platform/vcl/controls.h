@@ -80,6 +80,8 @@ enum : uint16_t {
   VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32,
   VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
   VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_DELETE = 46,
+  VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_INSERT = 45,
+  VK_F1 = 112, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12,
 };
 enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = unsigned;
@@ -126,6 +128,8 @@ class TComponent : public TObject {
 
   // True while the destructor runs (owned components are being freed).
   bool Destroying() const { return destroying_; }
+  // Frees every owned component now, last created first.
+  void DestroyComponents();
 
  private:
   void Insert(TComponent* c);
@@ -203,7 +207,13 @@ class TControl : public TComponent {
   bool Focused() const;
   // Focusable: a tab-stop-capable control that is showing and enabled.
   virtual bool CanFocus() const;
+  // Gives the control the keyboard focus; on a form that is not shown or
+  // not active yet it becomes the form's active control. Fails with
+  // EInvalidOperation for a disabled or invisible control.
   void SetFocus();
+  // True when the control takes this key itself while it has the focus,
+  // instead of the form's dialog-key handling (Tab, arrows, Enter, Escape).
+  virtual bool WantsKey(uint16_t key, TShiftState shift) const;
 
   // Repaint at once (Update: what is invalid; Refresh/Repaint: all).
   void Invalidate();
@@ -222,6 +232,11 @@ class TControl : public TComponent {
   // Called when the parent's font changes and ParentFont is set.
   virtual void FontChanged();
   void ApplyFontToWidget();
+  // Sets Visible without showing or hiding the widget (forms being built).
+  void SetVisibleFlag(bool v) { visible_ = v; }
+  // Sets the bounds without touching the widget (forms place their window
+  // themselves).
+  void StoreBounds(int left, int top, int width, int height);
 
  private:
   friend class TWinControl;
@@ -262,6 +277,9 @@ class TWinControl : public TControl {
   void Realign();
   // False when this container or one around it is disabled.
   bool CanFocusChildren() const;
+  // Moves the focus to c, one of the controls inside. Forms override it to
+  // remember the control until they are shown.
+  virtual void FocusControl(TControl* c);
 
  protected:
   // The widget that children are placed in (the widget itself unless a
