@@ -93,6 +93,10 @@ std::string FieldWhat(Table t, int32_t id) {
   return std::string(TableName(t)) + " field " + std::to_string(id);
 }
 
+DatabaseError NoField(Table t, int32_t id) {
+  return DatabaseError("There is no " + std::string(TableName(t)) + " field with id " + std::to_string(id));
+}
+
 void InitSodium() {
   static const int rc = sodium_init();
   if (rc < 0) throw DatabaseError("The password library cannot start");
@@ -456,7 +460,7 @@ struct Database::Impl {
   void RequireField(Table t, int32_t id) {
     Query q = Q("SELECT 1 FROM fields WHERE tbl = ?1 AND field_id = ?2");
     q.Bind(1, TableName(t)).Bind(2, id);
-    if (!q.Step()) throw DatabaseError("There is no " + FieldWhat(t, id));
+    if (!q.Step()) throw NoField(t, id);
   }
 };
 
@@ -531,6 +535,8 @@ std::optional<std::string> Database::ValidateUser(std::string_view user, std::st
   return std::nullopt;
 }
 
+void Database::RequireOpen() const { d_->Require(); }
+
 std::string Database::CurrentUser() const {
   d_->Require();
   return d_->multiUser ? d_->currentUser : d_->owner;
@@ -572,7 +578,7 @@ FieldDef Database::Field(Table t, int32_t id) {
       "sortable, modifiable, initial_value, entry_trigger, exit_trigger "
       "FROM fields WHERE tbl = ?1 AND field_id = ?2");
   q.Bind(1, TableName(t)).Bind(2, id);
-  if (!q.Step()) throw DatabaseError("There is no " + FieldWhat(t, id));
+  if (!q.Step()) throw NoField(t, id);
   return d_->ReadField(q, 0, std::string(TableName(t)), id);
 }
 

@@ -110,6 +110,9 @@ class Database {
   // name as stored; otherwise returns nothing and stays logged off.
   std::optional<std::string> ValidateUser(std::string_view user, std::string_view password);
   std::string CurrentUser() const;
+  // Fails with "No database is open" (or that no user is logged on)
+  // unless IsOpen().
+  void RequireOpen() const;
   const std::string& Path() const;
 
   int32_t FieldCount(Table t);

@@ -82,7 +82,7 @@ class TableObject : public ServerObject {
   TableObject(std::shared_ptr<Database> db, Table t)
       : ServerObject(db), fields_(std::make_shared<FieldsObject>(db, t)) {
     Member("Fields", 0, [this](Args&) {
-      db_->CurrentUser();  // fails unless open and logged on
+      db_->RequireOpen();
       return Variant(fields_);
     });
   }
@@ -132,7 +132,7 @@ class DatabaseObject : public ServerObject {
  private:
   void Child(std::string name, const ole::DispatchPtr& child) {
     Member(std::move(name), 0, [this, child](Args&) {
-      db_->CurrentUser();  // fails unless open and logged on
+      db_->RequireOpen();
       return Variant(child);
     });
   }

@@ -77,6 +77,7 @@ struct TUdcMWPStandard::Impl {
   std::unique_ptr<QTextDocument> placeholder;  // shown while detached
   QTextCursor cursor;                          // the caret while detached
   bool attached = true;
+  bool caretPending = false;  // attached, but the caret is still ours
   QTextCharFormat format;  // for text inserted from now on
   std::array<std::optional<TTabStop>, TUdcMWPStandard::MaxTabStops> tabs;
   struct Listener {
@@ -108,7 +109,10 @@ TUdcMWPStandard::TUdcMWPStandard(vcl::TComponent* AOwner)
   d_->format = FormatOf(Font());
   d_->doc->setDefaultFont(vcl::ToQFont(Font()));
   QObject::connect(d_->doc.get(), &QTextDocument::contentsChanged, view_, [this] { Changed(); });
-  QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_, [this] { Changed(); });
+  QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_, [this] {
+    if (d_->attached) d_->caretPending = false;  // the user moved the caret
+    Changed();
+  });
   ApplyViewSettings();
 }
 
@@ -156,8 +160,10 @@ void TUdcMWPStandard::ApplyViewSettings() {
     view_->setLineWrapMode(wordWrap_ ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
   }
   QTextOption opt = d_->doc->defaultTextOption();
-  opt.setTabStopDistance(defaultTabStop_ * kScreenDpi);
-  d_->doc->setDefaultTextOption(opt);
+  if (opt.tabStopDistance() != defaultTabStop_ * kScreenDpi) {  // a change relays out everything
+    opt.setTabStopDistance(defaultTabStop_ * kScreenDpi);
+    d_->doc->setDefaultTextOption(opt);
+  }
   view_->setHorizontalScrollBarPolicy(scrollBars_ == ssBoth || scrollBars_ == ssHorizontal
                                           ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   view_->setVerticalScrollBarPolicy(scrollBars_ == ssBoth || scrollBars_ == ssVertical
@@ -245,13 +251,18 @@ void TUdcMWPStandard::SetUpdateDisplay(bool v) {
     view_->setUpdatesEnabled(false);
     view_->setDocument(d_->placeholder.get());
     d_->doc->setDocumentLayout(new NullLayout(d_->doc.get()));
+    // What is built unseen is not recorded for undo either.
+    d_->doc->setUndoRedoEnabled(false);
     d_->attached = false;
   } else {
     d_->doc->setDocumentLayout(nullptr);  // a real layout is made on demand
+    d_->doc->setUndoRedoEnabled(wantUndo_);
     view_->setDocument(d_->doc.get());
-    view_->setTextCursor(d_->cursor);
+    // The view lays the document out as it is shown. Handing it the caret
+    // now would scroll to it and lay out everything at once, so the caret
+    // stays with us until the next operation or the user moves it.
+    d_->caretPending = true;
     d_->attached = true;
-    ApplyViewSettings();
     view_->setUpdatesEnabled(true);
     view_->viewport()->update();
     Changed();
@@ -272,8 +283,23 @@ void TUdcMWPStandard::SetWantDragDrop(bool v) { wantDragDrop_ = v; ApplyViewSett
 // ---------------------------------------------------------------- editing
 
 // The caret: the view's while the document is shown, else our own.
-#define MWP_CURSOR() (d_->attached ? view_->textCursor() : d_->cursor)
-#define MWP_PUT(c) (d_->attached ? view_->setTextCursor(c) : void(d_->cursor = (c)))
+#define MWP_CURSOR() (d_->attached && !d_->caretPending ? view_->textCursor() : d_->cursor)
+// Edits at the caret; while detached, in place, so that no cursor copy
+// has to be kept up to date by the document.
+template <class D, class F>
+void EditAtCaret(D& d, DocumentView* view, F&& f) {
+  if (d.attached && d.caretPending) {
+    f(d.cursor);
+    d.caretPending = false;
+    view->setTextCursor(d.cursor);
+  } else if (d.attached) {
+    QTextCursor c = view->textCursor();
+    f(c);
+    view->setTextCursor(c);
+  } else {
+    f(d.cursor);
+  }
+}
 
 void TUdcMWPStandard::CutToClipboard() {
   if (!readOnly_) view_->cut();
@@ -289,9 +315,9 @@ void TUdcMWPStandard::Redo() {
 bool TUdcMWPStandard::CanUndo() const { return d_->doc->isUndoAvailable(); }
 bool TUdcMWPStandard::CanRedo() const { return d_->doc->isRedoAvailable(); }
 void TUdcMWPStandard::SelectAll() {
-  QTextCursor c = MWP_CURSOR();
-  c.select(QTextCursor::Document);
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    c.select(QTextCursor::Document);
+  });
 }
 bool TUdcMWPStandard::HasSelection() const { return (MWP_CURSOR()).hasSelection(); }
 
@@ -319,23 +345,27 @@ void TUdcMWPStandard::SetCurrentTextColor(vcl::TColor color) {
 }
 
 void TUdcMWPStandard::InsertText(const std::string& text) {
-  QTextCursor c = MWP_CURSOR();
-  const QString q = vcl::Q(text);
-  // Line breaks in the text end paragraphs, as NewParagraph does.
-  const QStringList parts = QString(q).replace("\r\n", "\n").replace('\r', '\n').split('\n');
-  for (qsizetype i = 0; i < parts.size(); ++i) {
-    if (i > 0) c.insertBlock(c.blockFormat(), d_->format);
-    if (!parts[i].isEmpty()) c.insertText(parts[i], d_->format);
-  }
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    const QString q = vcl::Q(text);
+    if (!q.contains('\n') && !q.contains('\r')) {
+      if (!q.isEmpty()) c.insertText(q, d_->format);
+      return;
+    }
+    // Line breaks in the text end paragraphs, as NewParagraph does.
+    const QStringList parts = QString(q).replace("\r\n", "\n").replace('\r', '\n').split('\n');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+      if (i > 0) c.insertBlock(c.blockFormat(), d_->format);
+      if (!parts[i].isEmpty()) c.insertText(parts[i], d_->format);
+    }
+  });
 }
 
 void TUdcMWPStandard::InsertTab() { InsertText("\t"); }
 
 void TUdcMWPStandard::NewParagraph() {
-  QTextCursor c = MWP_CURSOR();
-  c.insertBlock(c.blockFormat(), d_->format);
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    c.insertBlock(c.blockFormat(), d_->format);
+  });
 }
 
 static void SetBlockTabs(QTextCursor& c, const QList<QTextOption::Tab>& tabs) {
@@ -350,9 +380,9 @@ void TUdcMWPStandard::ClearAllTabs() {
 }
 
 void TUdcMWPStandard::ClearParagraphTabs() {
-  QTextCursor c = MWP_CURSOR();
-  SetBlockTabs(c, {});
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    SetBlockTabs(c, {});
+  });
 }
 
 void TUdcMWPStandard::AddTabStop(TTabType kind, float inches) {
@@ -371,18 +401,18 @@ void TUdcMWPStandard::AddTabStop(TTabType kind, float inches) {
       throw EMwpError("Too many tab stops: the document holds at most 31 different tab stops");
     *freePlace = stop;
   }
-  QTextCursor c = MWP_CURSOR();
-  QList<QTextOption::Tab> tabs = c.blockFormat().tabPositions();
-  const qreal pos = snapped / kTwipsPerPixel;
-  tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
-                            [&](const QTextOption::Tab& t) { return std::lround(t.position * kTwipsPerPixel) == snapped; }),
-             tabs.end());
-  QTextOption::Tab t(pos, ToQtTab(kind), kind == tabDecimal ? QChar('.') : QChar());
-  if (kind == tabDecimal && !decimalChar_.empty()) t.delimiter = QChar(decimalChar_[0]);
-  tabs.append(t);
-  std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
-  SetBlockTabs(c, tabs);
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    QList<QTextOption::Tab> tabs = c.blockFormat().tabPositions();
+    const qreal pos = snapped / kTwipsPerPixel;
+    tabs.erase(std::remove_if(tabs.begin(), tabs.end(),
+                              [&](const QTextOption::Tab& t) { return std::lround(t.position * kTwipsPerPixel) == snapped; }),
+               tabs.end());
+    QTextOption::Tab t(pos, ToQtTab(kind), kind == tabDecimal ? QChar('.') : QChar());
+    if (kind == tabDecimal && !decimalChar_.empty()) t.delimiter = QChar(decimalChar_[0]);
+    tabs.append(t);
+    std::sort(tabs.begin(), tabs.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    SetBlockTabs(c, tabs);
+  });
 }
 
 void TUdcMWPStandard::Clear() {
@@ -448,9 +478,9 @@ std::string TUdcMWPStandard::PlainText() const { return vcl::S(d_->doc->toPlainT
 int TUdcMWPStandard::CaretPosition() const { return (MWP_CURSOR()).position(); }
 
 void TUdcMWPStandard::SetCaretPosition(int pos) {
-  QTextCursor c = MWP_CURSOR();
-  c.setPosition(std::clamp(pos, 0, d_->doc->characterCount() - 1));
-  MWP_PUT(c);
+  EditAtCaret(*d_, view_, [&](QTextCursor& c) {
+    c.setPosition(std::clamp(pos, 0, d_->doc->characterCount() - 1));
+  });
 }
 
 // ---------------------------------------------------------------- pages

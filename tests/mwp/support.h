@@ -27,7 +27,7 @@ inline void WriteFile(const std::string& path, const std::string& data) {
 }
 
 // Runs a command and returns its standard output.
-inline std::string Run(const std::string& command) {
+inline std::string RunCommand(const std::string& command) {
   std::string out;
   FILE* p = popen(command.c_str(), "r");
   if (!p) return out;
@@ -42,7 +42,7 @@ inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 // Pages of a PDF as text, split at form feeds.
 inline std::vector<std::string> PdfPages(const std::string& pdf) {
-  const std::string text = Run("pdftotext -layout " + Quote(pdf) + " -");
+  const std::string text = RunCommand("pdftotext -layout " + Quote(pdf) + " -");
   std::vector<std::string> pages;
   std::string cur;
   for (char c : text) {

@@ -131,6 +131,10 @@ TEST_F(DispatchTest, ArgumentKindsArriveAsGiven) {
   EXPECT_EQ(obj.Call("Kind", ByRef(s)).AsInt(), int(T::Text));
   EXPECT_EQ(obj.Call("Kind", true).AsInt(), int(T::Bool));
   EXPECT_EQ(obj.Call("Kind", 2.5).AsInt(), int(T::Double));
+  long wide = 7;
+  unsigned short narrow = 8;
+  EXPECT_EQ(obj.Call("Kind", wide).AsInt(), int(T::Int));
+  EXPECT_EQ(obj.Call("Kind", narrow).AsInt(), int(T::Int));
 }
 
 TEST_F(DispatchTest, ExecDiscardsTheResult) {
