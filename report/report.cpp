@@ -302,19 +302,22 @@ void TF_Report::pp_ReportPreviewClose(vcl::TObject*) {
   Refresh();
 }
 
-// The page-count edits drive the preview's page grid while it shows: the
-// edit's value goes to the preview, and the edit then shows what the
-// preview took, so the two always agree. A value equal to the shown one
-// changes nothing, so writing the text back raises no further change.
+// The page-count edits drive the preview's page grid while it shows: a
+// value other than the preview's goes to the preview, and the edit then
+// shows what the preview took, so the two always agree. Writing the
+// preview's own value (as the preview start does) sends nothing, so the
+// preview keeps its zoom; writing the text back raises no further change.
 void TF_Report::PagesAcrossChange(vcl::TObject*) {
   if (!pp_Report->Visible()) return;
-  M_Report->PreviewCommand()(mwp::pcSetPagesAcross, PagesAcross->Value());
+  if (PagesAcross->Value() != pp_Report->PagesAcross())
+    M_Report->PreviewCommand()(mwp::pcSetPagesAcross, PagesAcross->Value());
   PagesAcross->SetText(vcl::IntToStr(pp_Report->PagesAcross()));
 }
 
 void TF_Report::PagesDownChange(vcl::TObject*) {
   if (!pp_Report->Visible()) return;
-  M_Report->PreviewCommand()(mwp::pcSetPagesDown, PagesDown->Value());
+  if (PagesDown->Value() != pp_Report->PagesDown())
+    M_Report->PreviewCommand()(mwp::pcSetPagesDown, PagesDown->Value());
   PagesDown->SetText(vcl::IntToStr(pp_Report->PagesDown()));
 }
 

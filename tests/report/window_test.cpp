@@ -194,6 +194,23 @@ TEST_F(WindowTest, EditsDoNothingWhileThePreviewIsHidden) {
   EXPECT_EQ(r.PagesDown->Text(), "1");
 }
 
+TEST_F(WindowTest, RestartingThePreviewKeepsItsZoomWhenTheEditsChangedMeanwhile) {
+  Built();
+  TF_Report& r = *F_Report;
+  r.tb_Report->ClickButton(mwp::tcPrintPreview);
+  r.PagesAcross->SetValue(2);
+  r.tb_PPReport->ChooseZoom("75");
+  r.tb_PPReport->ClickButton(mwp::tcClosePreview);
+  r.PagesAcross->SetValue(3);  // hidden: nothing happens
+  r.PagesDown->SetValue(4);
+  r.tb_Report->ClickButton(mwp::tcPrintPreview);
+  EXPECT_EQ(r.PagesAcross->Text(), "2");
+  EXPECT_EQ(r.PagesDown->Text(), "1");
+  EXPECT_EQ(r.pp_Report->PagesAcross(), 2);
+  EXPECT_EQ(r.pp_Report->PagesDown(), 1);
+  EXPECT_EQ(r.pp_Report->Zoom(), 75);
+}
+
 TEST_F(WindowTest, PrintDialogOpensWithTheCopiesLastConfirmedOrOneAfterAToolbarPrint) {
   Built();
   TF_Report& r = *F_Report;
