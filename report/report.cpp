@@ -307,18 +307,22 @@ void TF_Report::pp_ReportPreviewClose(vcl::TObject*) {
 // shows what the preview took, so the two always agree. Writing the
 // preview's own value (as the preview start does) sends nothing, so the
 // preview keeps its zoom; writing the text back raises no further change.
+static void FollowPreview(mwp::TUdcMWPStandard* doc, vcl::TSpinEdit* edit,
+                          mwp::TPreviewCommandKind command, int (mwp::TUdcMWPPreview::*shown)() const,
+                          const mwp::TUdcMWPPreview* preview) {
+  if (!preview->Visible()) return;
+  if (edit->Value() != (preview->*shown)()) doc->PreviewCommand()(command, edit->Value());
+  edit->SetText(vcl::IntToStr((preview->*shown)()));
+}
+
 void TF_Report::PagesAcrossChange(vcl::TObject*) {
-  if (!pp_Report->Visible()) return;
-  if (PagesAcross->Value() != pp_Report->PagesAcross())
-    M_Report->PreviewCommand()(mwp::pcSetPagesAcross, PagesAcross->Value());
-  PagesAcross->SetText(vcl::IntToStr(pp_Report->PagesAcross()));
+  FollowPreview(M_Report, PagesAcross, mwp::pcSetPagesAcross, &mwp::TUdcMWPPreview::PagesAcross,
+                pp_Report);
 }
 
 void TF_Report::PagesDownChange(vcl::TObject*) {
-  if (!pp_Report->Visible()) return;
-  if (PagesDown->Value() != pp_Report->PagesDown())
-    M_Report->PreviewCommand()(mwp::pcSetPagesDown, PagesDown->Value());
-  PagesDown->SetText(vcl::IntToStr(pp_Report->PagesDown()));
+  FollowPreview(M_Report, PagesDown, mwp::pcSetPagesDown, &mwp::TUdcMWPPreview::PagesDown,
+                pp_Report);
 }
 
 void TF_Report::m_CloseClick(vcl::TObject*) { Close(); }

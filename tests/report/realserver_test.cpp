@@ -4,13 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QPrinter>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,27 +13,11 @@
 #include "platform/actserver/server.h"
 #include "platform/mwp/hooks.h"
 #include "report/report.h"
+#include "tests/mwp/support.h"
+#include "tests/report/report_fixture.h"
 #include "tests/support/vcltest.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
 
 // unrtf writes each tab as blanks and a line end, and runs of blanks as
 // one: read those back as tabs and single blanks.
@@ -116,12 +95,12 @@ TEST_F(RealServerTest, SavedRichTextHoldsTheReportAndItsTabStops) {
   });
   F_Report->tb_Report->ClickButton(mwp::tcSave);
   EXPECT_EQ(asked, 1);
-  const std::string raw = ReadAll(rtf);
+  const std::string raw = mwptest::ReadFile(rtf);
   ASSERT_FALSE(raw.empty());
   EXPECT_NE(raw.find("\\tx1008\\tx3168\\tx5472\\tx7200\\tx8208\\tx9648"), std::string::npos);
   EXPECT_NE(raw.find("\\tx2016\\tx4032\\tx6048"), std::string::npos);
 
-  const std::string text = Normalized(Output("unrtf --text '" + rtf + "' 2>/dev/null"));
+  const std::string text = Normalized(mwptest::RunCommand("unrtf --text " + mwptest::Quote(rtf) + " 2>/dev/null"));
   for (const std::string& s :
        {"ACT! Definition Report - " + path,
         std::string("Attribute Legend:  I:Indexed, Pop:Has Popup, H:History, S:Sortable, "
@@ -142,25 +121,10 @@ TEST_F(RealServerTest, SavedRichTextHoldsTheReportAndItsTabStops) {
 
 TEST_F(RealServerTest, EveryPrintedPageCarriesTheFooterAndItsNumber) {
   const std::string pdf = dir.filePath("report.pdf").toStdString();
-  mwp::SetPrinterFactory([pdf] {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(QString::fromStdString(pdf));
-    return p;
-  });
+  reporttest::PrintInto(pdf);
   F_Report->tb_Report->ClickButton(mwp::tcPrint);
-  const std::string text = Output("pdftotext -layout '" + pdf + "' - 2>/dev/null");
-  std::vector<std::string> pages;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\f') {
-      pages.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  ASSERT_GE(pages.size(), 2u) << text;
+  const std::vector<std::string> pages = mwptest::PdfPages(pdf);
+  ASSERT_GE(pages.size(), 2u);
   EXPECT_EQ(static_cast<int>(pages.size()), F_Report->M_Report->PageCount());
   for (size_t i = 0; i < pages.size(); ++i) {
     const std::string& page = pages[i];

@@ -2,10 +2,8 @@
 // page-count edits, printing and closing.
 #include <gtest/gtest.h>
 
-#include <QPrinter>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,13 +17,7 @@ class WindowTest : public reporttest::ReportTest {
   void SetUp() override {
     ReportTest::SetUp();
     mwp::SetAbortDialogAllowed(false);
-    const std::string pdf = dir.filePath("printed.pdf").toStdString();
-    mwp::SetPrinterFactory([pdf] {
-      auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      p->setOutputFormat(QPrinter::PdfFormat);
-      p->setOutputFileName(QString::fromStdString(pdf));
-      return p;
-    });
+    reporttest::PrintInto(dir.filePath("printed.pdf").toStdString());
     mwp::SetPrintObserver([this](const std::vector<int>& pages) { printed.push_back(pages); });
     for (int32_t id = 25; id < 45; ++id)
       server.model.contact.push_back({.id = id, .label = "Field " + std::to_string(id)});
