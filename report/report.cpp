@@ -361,8 +361,11 @@ void WriteFieldSection(TF_Report* form, const char* table, const char* title,
 
   int32_t rowCounter = 1;
   const int32_t count = ActDatabase.Call(table).Call("Fields").Call("Count").AsInt();
-  for (int32_t i = 0; i <= count; ++i) {
-    int32_t fieldId = ActDatabase.Call(table).Call("Fields").Call("FieldIDAt", i).AsInt();
+  // The probe index counts in 64 bits so that a count at the top of the
+  // integer range cannot overflow it.
+  for (int64_t i = 0; i <= count; ++i) {
+    int32_t fieldId =
+        ActDatabase.Call(table).Call("Fields").Call("FieldIDAt", static_cast<int32_t>(i)).AsInt();
     std::string currentName =
         ActDatabase.Call(table).Call("Fields").Call("Label", ole::ByRef(fieldId)).AsString();
     if (!ActDatabase.Call(table).Call("Fields").Call("Exists", ole::ByRef(currentName)).AsBool())

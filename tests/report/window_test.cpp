@@ -50,6 +50,8 @@ TEST_F(WindowTest, IsBuiltAsDescribed) {
   EXPECT_EQ(r.Caption(), "ACT! Field Definitions Report");
   EXPECT_EQ(r.Left(), 88);
   EXPECT_EQ(r.Top(), 82);
+  EXPECT_EQ(r.Width(), 630);
+  EXPECT_EQ(r.Height(), 470);
   EXPECT_EQ(r.ClientWidth(), 622);
   EXPECT_EQ(r.ClientHeight(), 424);
   EXPECT_EQ(r.Menu(), r.MainMenu1);
