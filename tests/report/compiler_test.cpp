@@ -200,7 +200,7 @@ class CellTest : public CompilerTest, public ::testing::WithParamInterface<CellC
 
 TEST_P(CellTest, WritesAttributeLettersAndValues) {
   const CellCase& c = GetParam();
-  fake::Field f{.id = 30, .label = "City"};
+  fake::Field f{.id = 7, .label = "City"};
   f.indexed = c.i;
   f.popup = c.pop;
   f.history = c.h;
@@ -214,7 +214,7 @@ TEST_P(CellTest, WritesAttributeLettersAndValues) {
   Built();
   auto rows = ContactRows();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0], std::string("30\tNot Defined\tCity\tString\t40\t") + c.cells);
+  EXPECT_EQ(rows[0], std::string("7\tNot Defined\tCity\tString\t40\t") + c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -337,7 +337,7 @@ TEST_F(CompilerTest, UsersSectionReadsCountOnceAndCodesOutsideTheTablesTwice) {
 }
 
 TEST_F(CompilerTest, AFailureHalfwayLeavesThePartialDocumentDisplayOffAndPanelShowing) {
-  for (int32_t id : {25, 26, 27, 28}) server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
+  for (int32_t id : {7, 8, 9, 10}) server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
   server.FailAt("Contact.Fields.Length", 3, "Server is busy");
   vcltest::MessageRecorder boxes;
   NewReport();
@@ -346,7 +346,7 @@ TEST_F(CompilerTest, AFailureHalfwayLeavesThePartialDocumentDisplayOffAndPanelSh
     // The partial third row keeps its first four cells.
     auto rows = ContactRows();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[2], "27\tNot Defined\tF27\tString\t");
+    EXPECT_EQ(rows[2], "9\tNot Defined\tF9\tString\t");
     EXPECT_FALSE(r.M_Report->UpdateDisplay());
     EXPECT_TRUE(r.P_Caption->Visible());
     EXPECT_EQ(r.g_Report->Progress(), 75);
