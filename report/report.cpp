@@ -308,7 +308,8 @@ void TF_Report::pp_ReportPreviewClose(vcl::TObject*) {
 // preview's own value (as the preview start does) sends nothing, so the
 // preview keeps its zoom; writing the text back raises no further change.
 static void FollowPreview(mwp::TUdcMWPStandard* doc, vcl::TSpinEdit* edit,
-                          mwp::TPreviewCommandKind command, int (mwp::TUdcMWPPreview::*shown)() const,
+                          mwp::TPreviewCommandKind command,
+                          int (mwp::TUdcMWPPreview::*shown)() const,
                           const mwp::TUdcMWPPreview* preview) {
   if (!preview->Visible()) return;
   if (edit->Value() != (preview->*shown)()) doc->PreviewCommand()(command, edit->Value());
@@ -389,9 +390,9 @@ void WriteFieldSection(TF_Report* form, const char* table, const char* title,
       const char* member;
       const char* letters;
     };
-    for (const Flag& flag : {Flag{"IsIndexed", "I"}, Flag{"HasPopupList", "Pop"},
-                             Flag{"IsCutHistory", "H"}, Flag{"IsSortable", "S"},
-                             Flag{"IsPrimary", "Prim"}, Flag{"Modifiable", "M"}}) {
+    for (const Flag& flag :
+         {Flag{"IsIndexed", "I"}, Flag{"HasPopupList", "Pop"}, Flag{"IsCutHistory", "H"},
+          Flag{"IsSortable", "S"}, Flag{"IsPrimary", "Prim"}, Flag{"Modifiable", "M"}}) {
       if (ActDatabase.Call(table).Call("Fields").Call(flag.member, ole::ByRef(fieldId)).AsBool())
         doc->InsertText(flag.letters);
     }

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-
 #include <string>
 #include <vector>
 
@@ -72,8 +71,8 @@ TEST_F(CompilerTest, WritesTheWholeDocumentOfASmallDatabase) {
       P{kFieldStops, {R("ACT! Definition Report - /data/act/demo.dbf", 12, 1, kNavy)}},
       P{kFieldStops,
         {R("Attribute Legend:  I:Indexed, Pop:Has Popup, H:History, "
-             "S:Sortable, Prim:Primary Field, M:Modifiable",
-             8, 0, kNavy)}},
+           "S:Sortable, Prim:Primary Field, M:Modifiable",
+           8, 0, kNavy)}},
       P{kFieldStops, {}},
       P{kFieldStops, {R("ACT! Contact Fields Definition Report", 10, 1, kNavy)}},
       P{kFieldStops, {R(kHeadings, 10, 5, 0)}},
@@ -146,15 +145,28 @@ TEST_F(CompilerTest, MakesEveryCallInOrderWithItsArgumentsPassedAsTheServerExpec
   Built();
   const std::vector<std::string> expected{
       "Contact.Fields.Count",
-      "Contact.Fields.FieldIDAt(0)", "Contact.Fields.Label(&25)", "Contact.Fields.Exists(&'Company')",
-      "Contact.Fields.Type(&25)", "Contact.Fields.Length(&25)", "Contact.Fields.IsIndexed(&25)",
-      "Contact.Fields.HasPopupList(&25)", "Contact.Fields.IsCutHistory(&25)",
-      "Contact.Fields.IsSortable(&25)", "Contact.Fields.IsPrimary(&25)",
-      "Contact.Fields.Modifiable(&25)", "Contact.Fields.InitialValue(&25)",
-      "Contact.Fields.EntryTrigger(&25)", "Contact.Fields.ExitTrigger(&25)",
-      "Contact.Fields.FieldIDAt(1)", "Contact.Fields.Label(&-1)", "Contact.Fields.Exists(&'')",
+      "Contact.Fields.FieldIDAt(0)",
+      "Contact.Fields.Label(&25)",
+      "Contact.Fields.Exists(&'Company')",
+      "Contact.Fields.Type(&25)",
+      "Contact.Fields.Length(&25)",
+      "Contact.Fields.IsIndexed(&25)",
+      "Contact.Fields.HasPopupList(&25)",
+      "Contact.Fields.IsCutHistory(&25)",
+      "Contact.Fields.IsSortable(&25)",
+      "Contact.Fields.IsPrimary(&25)",
+      "Contact.Fields.Modifiable(&25)",
+      "Contact.Fields.InitialValue(&25)",
+      "Contact.Fields.EntryTrigger(&25)",
+      "Contact.Fields.ExitTrigger(&25)",
+      "Contact.Fields.FieldIDAt(1)",
+      "Contact.Fields.Label(&-1)",
+      "Contact.Fields.Exists(&'')",
       "Group.Fields.Count",
-      "Users.Count", "Users.Name(&1)", "Users.UniqueID(&1)", "Users.Security(&1)",
+      "Users.Count",
+      "Users.Name(&1)",
+      "Users.UniqueID(&1)",
+      "Users.Security(&1)",
       "Users.Access(&1)",
   };
   EXPECT_EQ(server.Leaves(), expected);
@@ -219,19 +231,18 @@ TEST_P(CellTest, WritesAttributeLettersAndValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, CellTest,
-    ::testing::Values(
-        CellCase{"NoFlagsNoValues", false, false, false, false, false, false, "", "", "",
-                 "\tNone, None, None"},
-        CellCase{"AllFlagsAllValues", true, true, true, true, true, true, "a", "b", "c",
-                 "IPopHSPrimM\ta ,b ,c"},
-        CellCase{"PopAndPrimOnly", false, true, false, false, true, false, "", "", "",
-                 "PopPrim\tNone, None, None"},
-        CellCase{"HistoryAndModifiable", false, false, true, false, false, true, "", "", "",
-                 "HM\tNone, None, None"},
-        CellCase{"InitialAndExitOnly", false, false, false, false, false, false, "X", "", "Y",
-                 "\tX ,None, Y"},
-        CellCase{"EntryOnly", false, false, false, false, false, false, "", "E", "",
-                 "\tNone, E ,None"}),
+    ::testing::Values(CellCase{"NoFlagsNoValues", false, false, false, false, false, false, "", "",
+                               "", "\tNone, None, None"},
+                      CellCase{"AllFlagsAllValues", true, true, true, true, true, true, "a", "b",
+                               "c", "IPopHSPrimM\ta ,b ,c"},
+                      CellCase{"PopAndPrimOnly", false, true, false, false, true, false, "", "", "",
+                               "PopPrim\tNone, None, None"},
+                      CellCase{"HistoryAndModifiable", false, false, true, false, false, true, "",
+                               "", "", "HM\tNone, None, None"},
+                      CellCase{"InitialAndExitOnly", false, false, false, false, false, false, "X",
+                               "", "Y", "\tX ,None, Y"},
+                      CellCase{"EntryOnly", false, false, false, false, false, false, "", "E", "",
+                               "\tNone, E ,None"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CompilerTest, FieldRowCellsUseTheTablesOfTheirSection) {
@@ -244,12 +255,14 @@ TEST_F(CompilerTest, FieldRowCellsUseTheTablesOfTheirSection) {
   server.model.group = {g};
   Built();
   auto ps = F_Report->M_Report->Paragraphs();
-  EXPECT_EQ(ps.at(5).runs.at(0).text, "200\tE-mail Address\tE-mail\tUnknown\t255\tM\tNone, None, None");
+  EXPECT_EQ(ps.at(5).runs.at(0).text,
+            "200\tE-mail Address\tE-mail\tUnknown\t255\tM\tNone, None, None");
   EXPECT_EQ(ps.at(10).runs.at(0).text, "200\tNote\tNotes\tString - URL\t40\tM\tNone, None, None");
 }
 
 TEST_F(CompilerTest, GaugeShowsTruncatedShareAfterEachRowAndDropsRepeatsAndOverflow) {
-  for (int32_t id : {25, 26, 27, 28}) server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
+  for (int32_t id : {25, 26, 27, 28})
+    server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
   RecordGaugeAtProbes();
   Built();
   // Probes 0..4 of the contact section, then the group section's first
@@ -266,8 +279,10 @@ TEST_F(CompilerTest, WithACountOfOneTheGaugeKeepsItsValue) {
 }
 
 TEST_F(CompilerTest, TheGroupSectionRestartsItsCounterAndMovesTheGaugeBack) {
-  for (int32_t id : {25, 26}) server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
-  for (int32_t id : {25, 26, 27}) server.model.group.push_back({.id = id, .label = "G" + std::to_string(id)});
+  for (int32_t id : {25, 26})
+    server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
+  for (int32_t id : {25, 26, 27})
+    server.model.group.push_back({.id = id, .label = "G" + std::to_string(id)});
   RecordGaugeAtProbes();
   Built();
   // Contact (N = 2): 100 after row 1, 150 dropped. Group (N = 3): 66,
@@ -288,7 +303,8 @@ TEST_F(CompilerTest, ProcessesMessagesOncePerWrittenRowOnly) {
   fake::Field a{.id = 25, .label = "Company"}, b{.id = 26, .label = "Contact"};
   b.exists = false;
   server.model.contact = {a, b, fake::Field{.id = 27, .label = "Address 1"}};
-  server.model.users = {{"A", "1", {int32_t{3}}, {int32_t{0}}}, {"B", "2", {int32_t{1}}, {int32_t{1}}}};
+  server.model.users = {{"A", "1", {int32_t{3}}, {int32_t{0}}},
+                        {"B", "2", {int32_t{1}}, {int32_t{1}}}};
   // A message posted at each probe or user: was it handled before the
   // next probe (or before the build returned)?
   int posted = 0, handled = 0;
@@ -298,7 +314,8 @@ TEST_F(CompilerTest, ProcessesMessagesOncePerWrittenRowOnly) {
         c.path == "Group.Fields.Count") {
       pendingAtProbe.push_back(posted - handled);
       ++posted;
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ++handled; }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [&] { ++handled; }, Qt::QueuedConnection);
     }
   };
   Built();
@@ -337,7 +354,8 @@ TEST_F(CompilerTest, UsersSectionReadsCountOnceAndCodesOutsideTheTablesTwice) {
 }
 
 TEST_F(CompilerTest, AFailureHalfwayLeavesThePartialDocumentDisplayOffAndPanelShowing) {
-  for (int32_t id : {7, 8, 9, 10}) server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
+  for (int32_t id : {7, 8, 9, 10})
+    server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
   server.FailAt("Contact.Fields.Length", 3, "Server is busy");
   vcltest::MessageRecorder boxes;
   NewReport();
@@ -381,7 +399,8 @@ TEST_F(CompilerTest, ASecondActivationWritesNothing) {
 }
 
 TEST_F(CompilerTest, CloseDuringTheBuildIsDroppedAndCloseAfterwardsCloses) {
-  for (int32_t id : {25, 26, 27}) server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
+  for (int32_t id : {25, 26, 27})
+    server.model.contact.push_back({.id = id, .label = "F" + std::to_string(id)});
   bool closedDuringBuild = false;
   server.before = [&](const fake::Call& c, ole::Args&) {
     if (c.path == "Contact.Fields.Type" && !closedDuringBuild) {

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <string>
 #include <vector>
 
@@ -100,7 +99,8 @@ TEST_F(RealServerTest, SavedRichTextHoldsTheReportAndItsTabStops) {
   EXPECT_NE(raw.find("\\tx1008\\tx3168\\tx5472\\tx7200\\tx8208\\tx9648"), std::string::npos);
   EXPECT_NE(raw.find("\\tx2016\\tx4032\\tx6048"), std::string::npos);
 
-  const std::string text = Normalized(mwptest::RunCommand("unrtf --text " + mwptest::Quote(rtf) + " 2>/dev/null"));
+  const std::string text =
+      Normalized(mwptest::RunCommand("unrtf --text " + mwptest::Quote(rtf) + " 2>/dev/null"));
   for (const std::string& s :
        {"ACT! Definition Report - " + path,
         std::string("Attribute Legend:  I:Indexed, Pop:Has Popup, H:History, S:Sortable, "
@@ -129,7 +129,8 @@ TEST_F(RealServerTest, EveryPrintedPageCarriesTheFooterAndItsNumber) {
   for (size_t i = 0; i < pages.size(); ++i) {
     const std::string& page = pages[i];
     EXPECT_EQ(Occurrences(page, "ACT! Field Definitions Report, by Marrowick - " + path), 1u)
-        << "page " << i + 1 << ":\n" << page;
+        << "page " << i + 1 << ":\n"
+        << page;
     // The page number stands at the right end of the footer line.
     const size_t footer = page.find("by Marrowick - ");
     ASSERT_NE(footer, std::string::npos);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
-
 #include <memory>
 #include <string>
 #include <vector>

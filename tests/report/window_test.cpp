@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
 #include <string>
 #include <vector>
 
@@ -36,7 +35,7 @@ class WindowTest : public reporttest::ReportTest {
   View Shown() const {
     TF_Report& r = *F_Report;
     return {r.pp_Report->Visible(), r.tb_PPReport->Visible(), r.tb_Report->Visible(),
-            r.r_Ruler->Visible(), r.M_Report->Visible(), r.UdcStatusPanel1->Visible()};
+            r.r_Ruler->Visible(),   r.M_Report->Visible(),    r.UdcStatusPanel1->Visible()};
   }
   static constexpr View kEditView{false, false, true, true, true, true};
   static constexpr View kPreviewView{true, true, false, false, true, true};
