@@ -121,7 +121,7 @@ TEST_F(RealServerTest, SavedRichTextHoldsTheReportAndItsTabStops) {
 
 TEST_F(RealServerTest, EveryPrintedPageCarriesTheFooterAndItsNumber) {
   const std::string pdf = dir.filePath("report.pdf").toStdString();
-  reporttest::PrintInto(pdf);
+  mwptest::PrintIntoPdf(pdf);
   F_Report->tb_Report->ClickButton(mwp::tcPrint);
   const std::vector<std::string> pages = mwptest::PdfPages(pdf);
   ASSERT_GE(pages.size(), 2u);

@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QPrinter>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "browser/maindd.h"
-#include "platform/mwp/hooks.h"
 #include "platform/ole/dispatch.h"
 #include "report/report.h"
 #include "tests/support/fake_actserver.h"
@@ -25,16 +22,6 @@ inline const std::vector<int> kUserStops{2016, 4032, 6048};
 
 inline mwp::RunInfo R(std::string text, int size, unsigned style, vcl::TColor color) {
   return mwp::RunInfo{std::move(text), "Arial", size, style, color};
-}
-
-// Whatever the document prints goes into this PDF file.
-inline void PrintInto(const std::string& pdf) {
-  mwp::SetPrinterFactory([pdf] {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(QString::fromStdString(pdf));
-    return p;
-  });
 }
 
 class ReportTest : public vcltest::VclTest {

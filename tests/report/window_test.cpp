@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mwp/hooks.h"
+#include "tests/mwp/support.h"
 #include "tests/report/report_fixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ class WindowTest : public reporttest::ReportTest {
   void SetUp() override {
     ReportTest::SetUp();
     mwp::SetAbortDialogAllowed(false);
-    reporttest::PrintInto(dir.filePath("printed.pdf").toStdString());
+    mwptest::PrintIntoPdf(dir.filePath("printed.pdf").toStdString());
     mwp::SetPrintObserver([this](const std::vector<int>& pages) { printed.push_back(pages); });
     for (int32_t id = 25; id < 45; ++id)
       server.model.contact.push_back({.id = id, .label = "Field " + std::to_string(id)});
