@@ -113,7 +113,6 @@ TF_Main::TF_Main(vcl::TComponent* AOwner) : TForm(AOwner) {
   m_Preview->SetEnabled(false);
   m_Preview->OnClick = [this](vcl::TObject* s) { m_PreviewClick(s); };
   SetMenu(MainMenu1);
-  SetBounds(146, 46, 462, 509);  // the outer size holds the menu bar
 
   OD = new vcl::TOpenDialog(this);
   OD->SetName("OD");
