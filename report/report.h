@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/mwp/dialogs.h"
 #include "platform/mwp/document.h"
+#include "platform/mwp/mwpdialogs.h"
 #include "platform/mwp/gauge.h"
 #include "platform/mwp/preview.h"
 #include "platform/mwp/ruler.h"

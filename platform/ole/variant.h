@@ -26,6 +26,7 @@
 // null and objects fail.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -139,6 +140,13 @@ inline Param MakeParam(RefArg<int32_t> r) { return Param::IntRef(r.var); }
 inline Param MakeParam(RefArg<std::string> r) { return Param::StrRef(r.var); }
 inline Param MakeParam(const Variant& v) { return Param::ByValue(v); }
 inline Param MakeParam(int32_t v) { return Param::ByValue(Variant(v)); }
+// Without this a Boolean or a double would silently arrive as an integer.
+// Only these exact types: other integer types still pass as integers.
+template <class T>
+  requires std::same_as<T, bool> || std::same_as<T, double>
+inline Param MakeParam(T v) {
+  return Param::ByValue(Variant(v));
+}
 inline Param MakeParam(const std::string& v) { return Param::ByValue(Variant(v)); }
 inline Param MakeParam(const char* v) { return Param::ByValue(Variant(v)); }
 

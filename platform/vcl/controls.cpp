@@ -249,9 +249,13 @@ void TControl::FontChanged() { ApplyFontToWidget(); }
 void TControl::ApplyFontToWidget() {
   widget_->setFont(ToQFont(font_));
   QPalette pal = widget_->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(font_.Color));
-  pal.setColor(QPalette::Text, ToQColor(font_.Color));
-  pal.setColor(QPalette::ButtonText, ToQColor(font_.Color));
+  // The font colour is for enabled text: disabled controls keep the
+  // platform's grey.
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    pal.setColor(g, QPalette::WindowText, ToQColor(font_.Color));
+    pal.setColor(g, QPalette::Text, ToQColor(font_.Color));
+    pal.setColor(g, QPalette::ButtonText, ToQColor(font_.Color));
+  }
   widget_->setPalette(pal);
 }
 

@@ -72,6 +72,9 @@ enum TCursor { crDefault = 0, crArrow = -2, crIBeam = -4, crHourGlass = -11 };
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// Which scroll bars a scrolling control may show.
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
 // Key codes (the platform's virtual keys).
 enum : uint16_t {
   VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32,

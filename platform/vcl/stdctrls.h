@@ -13,7 +13,6 @@ namespace vcl {
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // A static text. With AutoSize (the default) its width and height follow
 // the caption in the label's font. '&' marks an accelerator ("&&" is '&').

@@ -1,0 +1,46 @@
+// The pack's dialogs for a document: the print dialog.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/mwp/document.h"
+
+namespace mwp {
+
+// What the print dialog shows and what the user chose in it.
+struct TPrintDialogState {
+  std::vector<std::string> Printers;  // the system's printers
+  std::string Printer;                // the one chosen
+  int Copies = 1;                     // 1..100
+  enum RangeKind { rkAll, rkCurrent, rkPages } Range = rkAll;
+  std::string Pages;  // with rkPages: "1,3,5-12"
+  TToPrint ToPrint = tpAllPagesInRange;
+};
+
+// Tests: answer the print dialog instead of showing it. Return true for OK
+// (after changing the state as the user would), false for Cancel.
+using PrintDialogHook = std::function<bool(TPrintDialogState&)>;
+void SetPrintDialogHook(PrintDialogHook hook);
+
+class TMwpDialogs : public vcl::TComponent {
+ public:
+  explicit TMwpDialogs(vcl::TComponent* AOwner);
+  std::string ClassName() const override { return "TMwpDialogs"; }
+
+  TUdcMWPStandard* MemoWriter() const { return memoWriter_; }
+  void SetMemoWriter(TUdcMWPStandard* doc) { memoWriter_ = doc; }
+  int HelpConstant() const { return helpConstant_; }
+  void SetHelpConstant(int h) { helpConstant_ = h; }
+
+  // Modal print dialog for the document; on OK stores Copies, PageRange and
+  // ToPrint in PrintingInfo and prints. Returns false on Cancel.
+  bool ShowPrintDialog();
+
+ private:
+  TUdcMWPStandard* memoWriter_ = nullptr;
+  int helpConstant_ = 0;
+};
+
+}  // namespace mwp
