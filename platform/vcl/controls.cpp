@@ -57,6 +57,10 @@ QFont ToQFont(const TFont& f) {
   q.setUnderline(f.Style & fsUnderline);
   q.setStrikeOut(f.Style & fsStrikeOut);
   q.setStyleStrategy(QFont::PreferAntialias);
+  // The dialog face of the original platform is narrower than its
+  // substitute; a slight horizontal squeeze keeps designed layouts (label
+  // beside label) from overlapping.
+  if (f.Name == "MS Sans Serif") q.setStretch(94);
   return q;
 }
 
