@@ -80,7 +80,11 @@ ExceptionSink& sink() {
 }
 }  // namespace
 
-void SetExceptionSink(ExceptionSink s) { sink() = std::move(s); }
+ExceptionSink SetExceptionSink(ExceptionSink s) {
+  ExceptionSink previous = std::move(sink());
+  sink() = std::move(s);
+  return previous;
+}
 
 void ShowException(const std::exception& e) {
   if (sink()) {

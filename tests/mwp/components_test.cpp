@@ -185,10 +185,10 @@ TEST_F(ComponentsTest, PrintButtonPrintsEverythingOnceWhateverWasSet) {
 
 TEST_F(ComponentsTest, ButtonFailuresGoToTheExceptionHandler) {
   std::vector<std::string> shown;
-  vcl::SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
+  auto previousSink = vcl::SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
   SetPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
   editBar->ClickButton(tcPrint);
-  vcl::SetExceptionSink({});
+  vcl::SetExceptionSink(previousSink);
   EXPECT_EQ(shown, (std::vector<std::string>{"No printer is installed"}));
 }
 
