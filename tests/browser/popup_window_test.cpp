@@ -35,21 +35,6 @@ bool Near(const QColor& a, const QColor& b) {
          std::abs(a.blue() - b.blue()) < 64;
 }
 
-// A double click with the left button at a point of the grid's cells.
-void DoubleClickCells(vcl::TStringGrid& g, int x, int y) {
-  QWidget* vp = Viewport(g);
-  const QPointF local(x, y), global(vp->mapToGlobal(QPoint(x, y)));
-  const std::pair<QEvent::Type, Qt::MouseButtons> events[] = {
-      {QEvent::MouseButtonPress, Qt::LeftButton},
-      {QEvent::MouseButtonRelease, Qt::NoButton},
-      {QEvent::MouseButtonDblClick, Qt::LeftButton},
-      {QEvent::MouseButtonRelease, Qt::NoButton}};
-  for (const auto& [type, buttons] : events) {
-    QMouseEvent e(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(vp, &e);
-  }
-}
-
 class PopupWindow : public vcltest::VclTest {
  protected:
   void SetUp() override {
@@ -251,7 +236,7 @@ TEST_F(PopupWindow, EnterDoubleClickOKAndCloseBoxCloseTheWindow) {
   Contact(50, kFruit);
   const std::vector<std::pair<const char*, std::function<void(TF_Popup&)>>> ways{
       {"Enter in the list", [](TF_Popup& f) { vcltest::Key(f, vcl::VK_RETURN); }},
-      {"double click", [](TF_Popup& f) { DoubleClickCells(*f.SG_Popup, 20, 5); }},
+      {"double click", [](TF_Popup& f) { vcltest::DblClick(*f.SG_Popup, 20, 6); }},
       {"OK", [](TF_Popup& f) { vcltest::Press(f, "B_OK"); }},
       {"close box", [](TF_Popup& f) { f.WindowCloseRequested(); }},
   };

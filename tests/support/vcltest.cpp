@@ -123,6 +123,12 @@ void SendMouse(vcl::TControl& c, int x, int y, bool dbl) {
   }
   QWidget* w = c.Widget();
   QPoint pt(x < 0 ? w->width() / 2 : x, y < 0 ? w->height() / 2 : y);
+  // The event goes where a real click lands: the innermost widget under the
+  // point (a scroll area's viewport, say), in that widget's coordinates.
+  if (QWidget* inner = w->childAt(pt)) {
+    pt = inner->mapFrom(w, pt);
+    w = inner;
+  }
   QPointF local(pt), global(w->mapToGlobal(pt));
   QPointer<QWidget> p = w;
   auto send = [&](QEvent::Type t, Qt::MouseButtons buttons) {
