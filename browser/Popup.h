@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
@@ -38,3 +39,24 @@ extern TF_Popup* F_Popup;
 // (0: Contact, otherwise Group), PreselectText the window's Hint.
 void LoadContactPopupList();
 void LoadGroupPopupList();
+
+// One row of the list as a load writes it: the value, the remark and the
+// entry's index in the server's list, as decimal text.
+struct PopupRow {
+  std::string Value;
+  std::string Remark;
+  std::string Index;
+  bool operator==(const PopupRow&) const = default;
+};
+
+// The rows of the list for the answers of one load, given in the order of
+// the probed indexes (an empty Value: the index has no entry). Entries are
+// ordered by their upper-cased values (a-z only, compared as unsigned
+// bytes), entries whose upper-cased values are equal in reverse order of
+// their indexes. When the first probe found no entry and a later one did,
+// one empty row follows the entries; a list without entries is one empty
+// row. O(n log n).
+std::vector<PopupRow> OrderPopupRows(const std::vector<PopupRow>& probes);
+// The same result built as a row-by-row insertion into a list (quadratic);
+// kept to check OrderPopupRows against and to measure it by.
+std::vector<PopupRow> InsertPopupRows(const std::vector<PopupRow>& probes);

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -70,6 +71,13 @@ QTextCharFormat FormatOf(const vcl::TFont& f) {
   return c;
 }
 
+// The document's base font in points, so that it zooms with the view.
+QFont PointFont(const vcl::TFont& f) {
+  QFont q = vcl::ToQFont(f);
+  q.setPointSizeF(f.Size());
+  return q;
+}
+
 }  // namespace
 
 struct TUdcMWPStandard::Impl {
@@ -78,6 +86,7 @@ struct TUdcMWPStandard::Impl {
   QTextCursor cursor;                          // the caret while detached
   bool attached = true;
   bool caretPending = false;  // attached, but the caret is still ours
+  QImage zoomDevice{1, 1, QImage::Format_RGB32};
   QTextCharFormat format;  // for text inserted from now on
   std::array<std::optional<TTabStop>, TUdcMWPStandard::MaxTabStops> tabs;
   struct Listener {
@@ -107,7 +116,7 @@ TUdcMWPStandard::TUdcMWPStandard(vcl::TComponent* AOwner)
   TWinControl::SetColor(vcl::clWhite);
   TControl::SetCursor(vcl::crIBeam);
   d_->format = FormatOf(Font());
-  d_->doc->setDefaultFont(vcl::ToQFont(Font()));
+  d_->doc->setDefaultFont(PointFont(Font()));
   QObject::connect(d_->doc.get(), &QTextDocument::contentsChanged, view_, [this] { Changed(); });
   QObject::connect(view_, &QTextEdit::cursorPositionChanged, view_, [this] {
     if (d_->attached) d_->caretPending = false;  // the user moved the caret
@@ -155,7 +164,8 @@ void TUdcMWPStandard::ApplyViewSettings() {
   const double textWidthIn = PageWidth() - leftMargin_ - rightMargin_;
   if (wordWrap_ && !wrapToWindow_) {
     view_->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    view_->setLineWrapColumnOrWidth(std::max(1, static_cast<int>(std::lround(textWidthIn * kScreenDpi))));
+    view_->setLineWrapColumnOrWidth(
+        std::max(1, static_cast<int>(std::lround(textWidthIn * kScreenDpi * magnification_ / 100.0))));
   } else {
     view_->setLineWrapMode(wordWrap_ ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
   }
@@ -215,7 +225,7 @@ void TUdcMWPStandard::SetRightMargin(float v) { rightMargin_ = CheckMargin(v); S
 void TUdcMWPStandard::SetFont(const vcl::TFont& f) {
   TWinControl::SetFont(f);
   if (d_) {
-    d_->doc->setDefaultFont(vcl::ToQFont(f));
+    d_->doc->setDefaultFont(PointFont(f));
     d_->format = FormatOf(f);
   }
 }
@@ -236,8 +246,29 @@ void TUdcMWPStandard::SetScrollBars(TScrollStyle s) { scrollBars_ = s; ApplyView
 void TUdcMWPStandard::SetCaretWidth(int w) { caretWidth_ = std::clamp(w, 1, 10); ApplyViewSettings(); }
 void TUdcMWPStandard::SetShowCaret(bool v) { showCaret_ = v; ApplyViewSettings(); }
 
+// The view is zoomed by laying the document out for a device of
+// 96 x Magnification/100 dots per inch: point sizes and tab positions scale
+// with it, and so does the wrap width, so lines break where they do on paper.
+static void UseZoomDevice(QTextDocument& doc, QImage& device, int magnification) {
+  if (magnification == 100) {
+    doc.documentLayout()->setPaintDevice(nullptr);
+  } else {
+    const int dotsPerMeter = static_cast<int>(std::lround(kScreenDpi * magnification / 100.0 / 0.0254));
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    doc.documentLayout()->setPaintDevice(&device);
+  }
+}
+
 void TUdcMWPStandard::SetMagnification(int percent) {
-  magnification_ = std::clamp(percent, 10, 500);
+  const int m = std::clamp(percent, 10, 500);
+  if (m == magnification_) return;
+  magnification_ = m;
+  if (d_->attached) {
+    UseZoomDevice(*d_->doc, d_->zoomDevice, magnification_);
+    ApplyViewSettings();
+    d_->doc->markContentsDirty(0, d_->doc->characterCount());
+  }
   Changed();
 }
 
@@ -256,6 +287,7 @@ void TUdcMWPStandard::SetUpdateDisplay(bool v) {
     d_->attached = false;
   } else {
     d_->doc->setDocumentLayout(nullptr);  // a real layout is made on demand
+    UseZoomDevice(*d_->doc, d_->zoomDevice, magnification_);
     d_->doc->setUndoRedoEnabled(wantUndo_);
     view_->setDocument(d_->doc.get());
     // The view lays the document out as it is shown. Handing it the caret
@@ -437,11 +469,12 @@ static std::vector<int> TabsOf(const QTextBlock& b) {
 
 std::vector<int> TUdcMWPStandard::CurrentParagraphTabs() const { return TabsOf((MWP_CURSOR()).block()); }
 
-static RunInfo RunOf(const QTextCharFormat& f) {
+// A run's format; what the format leaves open comes from the base font.
+static RunInfo RunOf(const QTextCharFormat& f, const vcl::TFont& base) {
   RunInfo r;
   const QStringList fam = f.fontFamilies().toStringList();
-  r.fontName = vcl::S(fam.isEmpty() ? f.font().family() : fam.first());
-  r.sizePt = static_cast<int>(std::lround(f.fontPointSize()));
+  r.fontName = fam.isEmpty() ? base.Name : vcl::S(fam.first());
+  r.sizePt = f.fontPointSize() > 0 ? static_cast<int>(std::lround(f.fontPointSize())) : base.Size();
   r.style = (f.fontWeight() >= QFont::Bold ? vcl::fsBold : 0u) | (f.fontItalic() ? vcl::fsItalic : 0u) |
             (f.fontUnderline() ? vcl::fsUnderline : 0u);
   r.color = vcl::FromQColor(f.foreground().color());
@@ -456,7 +489,7 @@ std::vector<ParagraphInfo> TUdcMWPStandard::Paragraphs() const {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
       if (!frag.isValid()) continue;
-      RunInfo r = RunOf(frag.charFormat());
+      RunInfo r = RunOf(frag.charFormat(), Font());
       r.text = vcl::S(frag.text());
       if (!p.runs.empty()) {
         RunInfo& last = p.runs.back();

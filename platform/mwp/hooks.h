@@ -25,6 +25,11 @@ void SetPrintObserver(PrintObserver o);
 // (tests switch it off).
 void SetAbortDialogAllowed(bool allowed);
 
+// Tests: stands in for the abort dialog. Called before each page with the
+// pages done and the total; returning true cancels the printing.
+using AbortQuery = std::function<bool(int done, int total)>;
+void SetAbortQuery(AbortQuery q);
+
 // The save dialog's request and answer. The hook returns false for Cancel,
 // else sets fileName and filterIndex (0-based entry of the filter).
 struct SaveDialogRequest {

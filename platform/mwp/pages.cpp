@@ -33,11 +33,16 @@ bool& abortDialogAllowed() {
   static bool allowed = true;
   return allowed;
 }
+AbortQuery& abortQuery() {
+  static AbortQuery q;
+  return q;
+}
 }  // namespace
 
 void SetPrinterFactory(PrinterFactory f) { printerFactory() = std::move(f); }
 void SetPrintObserver(PrintObserver o) { printObserver() = std::move(o); }
 void SetAbortDialogAllowed(bool allowed) { abortDialogAllowed() = allowed; }
+void SetAbortQuery(AbortQuery q) { abortQuery() = std::move(q); }
 
 // ---------------------------------------------------------------- pagination
 
@@ -204,7 +209,8 @@ bool PrintPages(QPrinter& printer, const TUdcMWPStandard& doc, const std::vector
                     (printer.outputFileName().isEmpty() ? std::string() : " for " + vcl::S(printer.outputFileName())));
   std::unique_ptr<QProgressDialog> progress;
   const int total = static_cast<int>(pages.size()) * copies;
-  if (abortDialog) {
+  const AbortQuery query = abortDialog ? abortQuery() : AbortQuery();
+  if (abortDialog && !query) {
     progress = std::make_unique<QProgressDialog>(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, total);
     progress->setWindowTitle(vcl::Q(PackTitle()));
     progress->setWindowModality(Qt::ApplicationModal);
@@ -218,14 +224,18 @@ bool PrintPages(QPrinter& printer, const TUdcMWPStandard& doc, const std::vector
   int done = 0;
   for (int copy = 0; copy < copies; ++copy) {
     for (int page : pages) {
-      if (progress) {
+      bool cancelled = false;
+      if (query) {
+        cancelled = query(done, total);
+      } else if (progress) {
         progress->setValue(done);
         QApplication::processEvents();
-        if (progress->wasCanceled()) {
-          painter.end();
-          printer.abort();
-          return false;
-        }
+        cancelled = progress->wasCanceled();
+      }
+      if (cancelled) {
+        printer.abort();
+        painter.end();
+        return false;
       }
       if (done > 0) printer.newPage();
       painter.save();
@@ -264,7 +274,7 @@ void TUdcMWPStandard::PrintDocument() {
     printer = std::make_unique<QPrinter>(target, QPrinter::HighResolution);
   }
   if (!printer) throw EMwpError("No printer is installed");
-  const bool abortDialog = info.UseAbortDialog && abortDialogAllowed();
+  const bool abortDialog = info.UseAbortDialog && (abortDialogAllowed() || abortQuery());
   if (PrintPages(*printer, *this, pages, info.Copies, abortDialog) && printObserver())
     printObserver()(Repeat(pages, info.Copies));
 }

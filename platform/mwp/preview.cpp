@@ -132,6 +132,7 @@ void TUdcMWPPreview::ClosePreview() {
 }
 
 void TUdcMWPPreview::NextPage() {
+  if (memoWriter_) pageCount_ = memoWriter_->PageCount();  // the document may have grown
   if (currentPage_ < pageCount_) {
     ++currentPage_;
     Render();
@@ -139,6 +140,8 @@ void TUdcMWPPreview::NextPage() {
 }
 
 void TUdcMWPPreview::PreviousPage() {
+  if (memoWriter_) pageCount_ = memoWriter_->PageCount();
+  currentPage_ = std::min(currentPage_, std::max(1, pageCount_ + 1));
   if (currentPage_ > 1) {
     --currentPage_;
     Render();

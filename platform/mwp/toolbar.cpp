@@ -1,6 +1,7 @@
 #include "platform/mwp/toolbar.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -141,6 +142,9 @@ class ToolbarView : public QWidget {
  public:
   explicit ToolbarView(TUdcToolbar* owner) : owner_(owner) {}
 
+  // Hints show only while the toolbar's ShowHint is on.
+  bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::ToolTip && !owner_->ShowHint(); }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -241,6 +245,7 @@ void TUdcToolbar::Rebuild() {
       b->setIconSize(QSize(24, 24));
       b->setText(vcl::Q(CommandCaption(command)));
       b->setToolTip(vcl::Q(CommandHint(command)));
+      b->installEventFilter(host);
       b->setToolButtonStyle(useCaptions_ ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
       b->setAutoRaise(style_ == tsExplorer);
       b->setFocusPolicy(Qt::NoFocus);

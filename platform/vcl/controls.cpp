@@ -57,6 +57,10 @@ QFont ToQFont(const TFont& f) {
   q.setUnderline(f.Style & fsUnderline);
   q.setStrikeOut(f.Style & fsStrikeOut);
   q.setStyleStrategy(QFont::PreferAntialias);
+  // The dialog face of the original platform is narrower than its
+  // substitute; a slight horizontal squeeze keeps designed layouts (label
+  // beside label) from overlapping.
+  if (f.Name == "MS Sans Serif") q.setStretch(94);
   return q;
 }
 
@@ -76,7 +80,11 @@ ExceptionSink& sink() {
 }
 }  // namespace
 
-void SetExceptionSink(ExceptionSink s) { sink() = std::move(s); }
+ExceptionSink SetExceptionSink(ExceptionSink s) {
+  ExceptionSink previous = std::move(sink());
+  sink() = std::move(s);
+  return previous;
+}
 
 void ShowException(const std::exception& e) {
   if (sink()) {
@@ -188,6 +196,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   widget_->setGeometry(left_, top_, width_, height_);
+  if (align_ != alNone && parent_) parent_->Realign();
 }
 
 void TControl::StoreBounds(int left, int top, int width, int height) {
@@ -248,9 +257,13 @@ void TControl::FontChanged() { ApplyFontToWidget(); }
 void TControl::ApplyFontToWidget() {
   widget_->setFont(ToQFont(font_));
   QPalette pal = widget_->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(font_.Color));
-  pal.setColor(QPalette::Text, ToQColor(font_.Color));
-  pal.setColor(QPalette::ButtonText, ToQColor(font_.Color));
+  // The font colour is for enabled text: disabled controls keep the
+  // platform's grey.
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    pal.setColor(g, QPalette::WindowText, ToQColor(font_.Color));
+    pal.setColor(g, QPalette::Text, ToQColor(font_.Color));
+    pal.setColor(g, QPalette::ButtonText, ToQColor(font_.Color));
+  }
   widget_->setPalette(pal);
 }
 

@@ -105,7 +105,8 @@ bool HandleEvent(const std::function<void()>& handler);
 // How HandleEvent shows an exception. Application installs its own
 // handler; the default shows a message box (see dialogs.h).
 using ExceptionSink = std::function<void(const std::exception&)>;
-void SetExceptionSink(ExceptionSink sink);
+// Returns the sink it replaces, so that a caller can put it back.
+ExceptionSink SetExceptionSink(ExceptionSink sink);
 void ShowException(const std::exception& e);
 
 class TComponent : public TObject {

@@ -266,9 +266,10 @@ QWidget* TForm::ClientWidget() const { return client_; }
 
 // ---- menu
 
+// The window keeps its outer size: the menu bar takes its height from the
+// client area.
 void TForm::SetMenu(TMainMenu* m) {
   if (m == menu_) return;
-  int cw = ClientWidth(), ch = ClientHeight();
   if (menu_) menu_->DetachForm(this);
   menu_ = m;
   if (menu_) {
@@ -282,8 +283,7 @@ void TForm::SetMenu(TMainMenu* m) {
     delete menuBar_;
     menuBar_ = nullptr;
   }
-  // The client area keeps its size: the window grows by the menu bar.
-  SetBounds(Left(), Top(), cw + FrameWidth(), ch + FrameHeight());
+  SetBounds(Left(), Top(), Width(), Height());
   MenuChanged();
 }
 
@@ -298,11 +298,10 @@ void TForm::MenuChanged() {
 }
 
 void TForm::MenuDestroyed() {
-  int cw = ClientWidth(), ch = ClientHeight();
   menu_ = nullptr;
   delete menuBar_;
   menuBar_ = nullptr;
-  SetBounds(Left(), Top(), cw + FrameWidth(), ch + FrameHeight());
+  SetBounds(Left(), Top(), Width(), Height());
 }
 
 // ---- focus
@@ -486,6 +485,8 @@ void TForm::DoShow() {
 }
 
 void TForm::DoHide() {
+  // Shown again, the form gives the focus back to where it was.
+  if (TControl* c = FocusedControl()) activeControl_ = c;
   auto alive = alive_;
   HandleEvent([&] {
     if (OnHide) OnHide(this);
@@ -552,24 +553,17 @@ int TForm::ShowModal() {
           },
           Qt::QueuedConnection);
     }
-    for (;;) {
-      while (*alive && modalResult_ == 0 && !Application->Terminated()) loop.exec();
-      if (!*alive) break;
+    closed_ = false;
+    while (*alive && !closed_) {
       if (Application->Terminated()) {
         modalResult_ = mrCancel;
         break;
       }
-      // The modal result is set: close, unless OnClose keeps the window.
-      TCloseAction action = caNone;
-      if (CloseQuery()) action = DoClose(caHide);
+      if (modalResult_ == 0) loop.exec();
       if (!*alive) break;
-      if (action == caNone) {
-        modalResult_ = 0;
-        continue;
-      }
-      if (action == caFree) Release();
-      break;
+      CheckModalClose();
     }
+    if (*alive && closed_ && closeAction_ == caFree) Release();
   }
   if (*alive) {
     loop_ = nullptr;
@@ -584,6 +578,36 @@ int TForm::ShowModal() {
   if (prevFocus) prevFocus->setFocus(Qt::ActiveWindowFocusReason);
   Screen->SetCursor(savedCursor);
   return result;
+}
+
+// The modal result is set: close, unless OnClose keeps the window.
+void TForm::CheckModalClose() {
+  if (!modal_ || modalResult_ == 0 || closed_ || closing_) return;
+  closing_ = true;
+  auto alive = alive_;
+  TCloseAction action = caNone;
+  if (CloseQuery() && *alive) action = DoClose(caHide);
+  if (!*alive) return;
+  closing_ = false;
+  if (action == caNone) {
+    modalResult_ = 0;
+    return;
+  }
+  closed_ = true;
+  closeAction_ = action;
+  if (loop_) static_cast<QEventLoop*>(loop_)->exit();
+}
+
+void TForm::AbortModal() {
+  if (!modal_) return;
+  modalResult_ = mrCancel;
+  closed_ = true;
+  closeAction_ = caHide;
+  if (loop_) static_cast<QEventLoop*>(loop_)->exit();
+}
+
+void CheckModalResult() {
+  if (!modalStack().empty()) modalStack().back()->CheckModalClose();
 }
 
 bool TForm::CloseQuery() {

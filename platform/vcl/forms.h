@@ -91,11 +91,13 @@ class TForm : public TWinControl {
   TPosition Position() const { return position_; }
   void SetPosition(TPosition p) { position_ = p; }
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  // The client area keeps its size; the outer size follows the frame.
   void SetBorderStyle(TFormBorderStyle b);
   TBorderIcons BorderIcons() const { return borderIcons_; }
   void SetBorderIcons(TBorderIcons b);
 
-  // A menu shown as the form's menu bar (nullptr: none). Not owned.
+  // A menu shown as the form's menu bar (nullptr: none). Not owned. The
+  // outer size stays; the client area loses the menu bar's height.
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* m);
 
@@ -135,6 +137,8 @@ class TForm : public TWinControl {
   void Release();
   bool Modal() const { return modal_; }
   bool Active() const { return active_; }
+  // Tests: ends the modal loop at once with mrCancel, without OnClose.
+  void AbortModal();
 
   // Paint at once what is waiting to be painted; unchanged child controls
   // are not repainted.
@@ -190,6 +194,8 @@ class TForm : public TWinControl {
   TCloseAction DoClose(TCloseAction action);
   void MenuChanged();
   void MenuDestroyed();
+  friend void CheckModalResult();
+  void CheckModalClose();
 
   QWidget* client_ = nullptr;
   QWidget* menuBar_ = nullptr;
@@ -209,6 +215,9 @@ class TForm : public TWinControl {
   bool releasing_ = false;
   bool positioned_ = false;
   bool syncing_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
+  TCloseAction closeAction_ = caHide;
   void* loop_ = nullptr;  // the running modal QEventLoop
   std::shared_ptr<bool> alive_;
 };
@@ -247,6 +256,8 @@ class TApplication : public TComponent {
   void ProcessMessages();
   void Terminate();
   bool Terminated() const { return terminated_; }
+  // Tests: lets one process run the application's loop again.
+  void ClearTerminated() { terminated_ = false; }
 
   TForm* MainForm() const { return mainForm_; }
   // The program's file name without extension.
@@ -306,5 +317,10 @@ extern TScreen* Screen;
 // activated, from inside its modal loop. An empty hook removes it.
 using ModalHook = std::function<void(TForm&)>;
 void SetModalHook(ModalHook hook);
+
+// What a modal loop does after each message: if the innermost modal form
+// has a ModalResult, close it (OnClose; caNone keeps it open and resets the
+// result). Tests that send several inputs in one step call it after each.
+void CheckModalResult();
 
 }  // namespace vcl

@@ -60,8 +60,9 @@ class PasswordStyle : public QProxyStyle {
 };
 
 QStyle* PasswordStyleFor(char c) {
-  static std::map<char, QStyle*> styles;
-  auto& s = styles[c];
+  // One style per character, alive as long as the program.
+  static auto* styles = new std::map<char, QStyle*>;
+  auto& s = (*styles)[c];
   if (!s) s = new PasswordStyle(c);
   return s;
 }
@@ -143,6 +144,17 @@ void TLabel::SetWordWrap(bool w) {
   AdjustBounds();
 }
 
+void TLabel::SetFont(const TFont& f) {
+  TControl::SetFont(f);
+  AdjustBounds();
+}
+
+// With AutoSize the size set here gives way to the caption's.
+void TLabel::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  AdjustBounds();
+}
+
 void TLabel::FontChanged() {
   TControl::FontChanged();
   AdjustBounds();
@@ -166,7 +178,7 @@ void TLabel::AdjustBounds() {
   }
   int left = Left();
   if (alignment_ == taRightJustify && !wordWrap_) left = Left() + Width() - w;
-  TControl::SetBounds(left, Top(), w, h);
+  if (left != Left() || w != Width() || h != Height()) TControl::SetBounds(left, Top(), w, h);
 }
 
 // ---------------------------------------------------------------- TEdit

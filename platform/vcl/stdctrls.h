@@ -32,6 +32,8 @@ class TLabel : public TControl {
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool w);
   void SetColor(TColor c) override;
+  void SetFont(const TFont& f) override;
+  void SetBounds(int left, int top, int width, int height) override;
 
  protected:
   void FontChanged() override;

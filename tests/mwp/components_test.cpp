@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -48,6 +51,21 @@ TEST_F(ComponentsTest, StartRaisesPreviewBeforeRenderingAndEndAfter) {
   EXPECT_EQ(preview->CurrentPage(), 1);
   EXPECT_EQ(preview->PageCount(), doc->PageCount());
   EXPECT_FALSE(preview->Visible());  // the preview never shows itself
+}
+
+TEST_F(ComponentsTest, PreviewDrawsWhitePagesOnGrey) {
+  Fill(100);
+  doc->SetCaretPosition(0);
+  preview->SetBounds(0, 0, 600, 500);
+  preview->SetZoom(50);
+  preview->SetPagesAcross(2);  // zoom 100 then
+  preview->SetZoom(50);
+  editBar->ClickButton(tcPrintPreview);
+  ASSERT_GE(preview->PageCount(), 2);
+  const QImage img = preview->Widget()->grab().toImage();
+  EXPECT_EQ(img.pixelColor(2, 2), QColor(128, 128, 128));
+  EXPECT_EQ(img.pixelColor(12 + 20, 12 + 20), QColor(Qt::white));          // first page
+  EXPECT_EQ(img.pixelColor(12 + 528 + 12 + 20, 12 + 20), QColor(Qt::white));  // second page, across
 }
 
 TEST_F(ComponentsTest, StartOpensOnThePageOfTheCaret) {
@@ -151,12 +169,7 @@ TEST_F(ComponentsTest, PrintButtonPrintsEverythingOnceWhateverWasSet) {
   Fill(200);
   QTemporaryDir dir;
   const std::string pdf = dir.filePath("p.pdf").toStdString();
-  SetPrinterFactory([pdf] {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(QString::fromStdString(pdf));
-    return p;
-  });
+  PrintIntoPdf(pdf);
   std::vector<int> printed;
   SetPrintObserver([&](const std::vector<int>& pages) { printed = pages; });
   doc->PrintingInfo() = TPrintingInfo{3, "2", tpEvenPages, true, false, false};
@@ -172,10 +185,10 @@ TEST_F(ComponentsTest, PrintButtonPrintsEverythingOnceWhateverWasSet) {
 
 TEST_F(ComponentsTest, ButtonFailuresGoToTheExceptionHandler) {
   std::vector<std::string> shown;
-  vcl::SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
+  auto previousSink = vcl::SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
   SetPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
   editBar->ClickButton(tcPrint);
-  vcl::SetExceptionSink({});
+  vcl::SetExceptionSink(previousSink);
   EXPECT_EQ(shown, (std::vector<std::string>{"No printer is installed"}));
 }
 

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include "platform/mwp/internal.h"
 #include "support.h"
@@ -176,6 +179,23 @@ TEST_F(DocumentTest, BuildingWithDisplayOffKeepsContentAndCaret) {
   EXPECT_EQ(doc.Paragraphs().back().tabStopsTwips, (std::vector<int>{1008}));
 }
 
+TEST_F(DocumentTest, NothingIsLaidOutWhileDisplayIsOff) {
+  doc.SetBounds(0, 0, 400, 300);
+  doc.Widget()->show();
+  doc.SetUpdateDisplay(false);
+  for (int i = 0; i < 50000; ++i) {
+    doc.InsertText("paragraph " + std::to_string(i));
+    doc.NewParagraph();
+  }
+  QTextDocument* td = doc.TextDocument();
+  EXPECT_EQ(td->blockCount(), 50001);
+  EXPECT_EQ(td->findBlockByNumber(25000).layout()->lineCount(), 0);
+  EXPECT_EQ(td->lastBlock().layout()->lineCount(), 0);
+  doc.SetUpdateDisplay(true);
+  QApplication::processEvents();
+  EXPECT_EQ(td->firstBlock().layout()->lineCount(), 1);  // laid out for the view
+}
+
 TEST_F(DocumentTest, UndoRevertsTheLastChange) {
   doc.InsertText("kept");
   doc.NewParagraph();
@@ -200,6 +220,11 @@ TEST_F(DocumentTest, InsertKeyTogglesOverwrite) {
   EXPECT_TRUE(doc.InsertMode());
   press(Qt::Key_Y, "y");
   EXPECT_EQ(doc.PlainText(), "xybc");
+  // Typed text has the document's font.
+  for (const RunInfo& r : doc.Paragraphs()[0].runs) {
+    EXPECT_EQ(r.fontName, "Times New Roman");
+    EXPECT_EQ(r.sizePt, 10);
+  }
 }
 
 TEST_F(DocumentTest, FormatOperationsRejectBadValues) {

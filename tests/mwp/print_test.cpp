@@ -27,12 +27,7 @@ class PrintTest : public ::testing::Test {
   // Prints to a PDF through the injectable printer; returns its pages' text.
   std::vector<std::string> PrintViaTarget() {
     const std::string pdf = Path("printed.pdf");
-    SetPrinterFactory([pdf] {
-      auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      p->setOutputFormat(QPrinter::PdfFormat);
-      p->setOutputFileName(QString::fromStdString(pdf));
-      return p;
-    });
+    PrintIntoPdf(pdf);
     SetPrintObserver([this](const std::vector<int>& pages) { printed = pages; });
     doc.PrintDocument();
     return PdfPages(pdf);
@@ -102,7 +97,21 @@ TEST_F(PrintTest, LinesWrapAtThePageWidthNotTheWindow) {
     return td->begin().layout()->lineCount();
   };
   EXPECT_EQ(linesOf(12), 1);  // far wider than the 200-pixel window
-  EXPECT_GE(linesOf(80), 3);  // but wrapped at the 10-inch text width
+  const int lines = linesOf(80);
+  EXPECT_GE(lines, 3);  // but wrapped at the 10-inch text width
+  // Zooming the view scales the text and the wrap width alike: lines break
+  // at the same words (small sizes are hinted, so 50 % may differ by a word).
+  const int secondLine = doc.TextDocument()->begin().layout()->lineAt(1).textStart();
+  for (int zoom : {50, 200, 400}) {
+    doc.SetMagnification(zoom);
+    QTextLayout* layout = doc.TextDocument()->begin().layout();
+    EXPECT_NEAR(layout->lineAt(1).textStart(), secondLine, zoom < 100 ? 8 : 0) << zoom;
+  }
+  doc.SetMagnification(100);
+  const double h100 = doc.TextDocument()->begin().layout()->lineAt(0).height();
+  doc.SetMagnification(200);
+  EXPECT_NEAR(doc.TextDocument()->begin().layout()->lineAt(0).height(), 2 * h100, 2.0);
+  doc.SetMagnification(100);
   const std::string pdf = Path("wrap.pdf");
   doc.PrintToPdf(pdf);
   const auto pages = PdfPages(pdf);
@@ -156,6 +165,22 @@ TEST_F(PrintTest, PrintDocumentPrintsTheChosenPagesAndCopies) {
   ASSERT_EQ(pages.size(), 4u);
   const char* numbers[] = {"2", "4", "2", "4"};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(LastLine(pages[i]).back(), numbers[i][0]);
+}
+
+TEST_F(PrintTest, TheAbortDialogCancelsBetweenPages) {
+  Fill(200);
+  std::vector<std::pair<int, int>> asked;
+  SetAbortQuery([&](int done, int total) {
+    asked.emplace_back(done, total);
+    return done == 2;
+  });
+  const auto pages = PrintViaTarget();
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, doc.PageCount()}, {1, doc.PageCount()}, {2, doc.PageCount()}}));
+  EXPECT_TRUE(printed.empty());  // a cancelled job does not count as printed
+  doc.PrintingInfo().UseAbortDialog = false;
+  asked.clear();
+  EXPECT_EQ(static_cast<int>(PrintViaTarget().size()), doc.PageCount());
+  EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(PrintTest, CurrentPageIsThePageHoldingTheCaret) {

@@ -77,6 +77,19 @@ TEST_F(SaveTest, RichTextReadsBackWithTextTabsAndFooter) {
   EXPECT_NE(rtf.find("Report footer \\{x\\}"), std::string::npos) << rtf;
 }
 
+TEST_F(SaveTest, RichTextFirstPageFooterFollowsFooterOnFirst) {
+  doc.SetFooterOnFirst(false);
+  doc.SaveToFile(Path("a.rtf"), sfRichText);
+  const std::string without = ReadFile(Path("a.rtf"));
+  EXPECT_NE(without.find("\\titlepg{\\headerf\\pard\\par}{\\footerf\\pard\\par}"), std::string::npos);
+  doc.SetFooterOnFirst(true);
+  doc.SaveToFile(Path("b.rtf"), sfRichText);
+  EXPECT_EQ(ReadFile(Path("b.rtf")).find("\\titlepg"), std::string::npos);
+  doc.PrintingInfo().UseFooter = false;
+  doc.SaveToFile(Path("c.rtf"), sfRichText);
+  EXPECT_EQ(ReadFile(Path("c.rtf")).find("{\\footer"), std::string::npos);
+}
+
 TEST_F(SaveTest, HtmlIsEscapedAndPlainTextKeepsTabs) {
   doc.SaveToFile(Path("r.htm"), sfHtml);
   const std::string html = ReadFile(Path("r.htm"));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDir>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
@@ -78,6 +79,16 @@ inline void AddRow(mwp::TUdcMWPStandard& d, int i) {
   d.NewParagraph();
 }
 
+// PrintDocument prints into a PDF file from now on.
+inline void PrintIntoPdf(const std::string& pdf) {
+  mwp::SetPrinterFactory([pdf] {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(QString::fromStdString(pdf));
+    return p;
+  });
+}
+
 // Resets every hook of the pack when a test ends.
 struct HookGuard {
   HookGuard() { mwp::SetAbortDialogAllowed(false); }
@@ -88,6 +99,7 @@ struct HookGuard {
     mwp::SetPrintDialogHook({});
     vcl::SetMessageHook({});
     mwp::SetAbortDialogAllowed(true);
+    mwp::SetAbortQuery({});
   }
 };
 

@@ -39,7 +39,7 @@ void RunModal(vcl::TForm& f) {
   if (it == st.modal.end() || it->second.empty()) {
     ADD_FAILURE() << "modal window " << cls << " (\"" << f.Caption()
                   << "\") opened with nothing queued for it; closing it";
-    f.SetModalResult(vcl::mrCancel);
+    f.AbortModal();
     return;
   }
   ModalAction action = std::move(it->second.front());
@@ -47,10 +47,11 @@ void RunModal(vcl::TForm& f) {
   QPointer<QWidget> w = f.Widget();
   action(f);
   if (!w) return;  // the window is gone
-  ProcessEvents();
+  vcl::CheckModalResult();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
   if (w && f.Modal() && f.ModalResult() == 0) {
     ADD_FAILURE() << "modal window " << cls << " still open after its queued action; closing it";
-    f.SetModalResult(vcl::mrCancel);
+    f.AbortModal();
   }
 }
 
@@ -92,6 +93,9 @@ class ResetListener : public ::testing::EmptyTestEventListener {
     st.modalLog.clear();
     st.fileAnswers.clear();
     st.fileLog.clear();
+    vcl::Application->ClearTerminated();
+    vcl::Screen->SetCursor(vcl::crDefault);
+    vcl::Screen->SetPixelsPerInch(0);
   }
 };
 
@@ -113,8 +117,18 @@ void SendKey(QWidget* w, uint16_t vk, vcl::TShiftState shift, QString text) {
 }
 
 void SendMouse(vcl::TControl& c, int x, int y, bool dbl) {
+  if (!c.Showing()) {
+    ADD_FAILURE() << "cannot click " << c.Name() << ": it is not showing";
+    return;
+  }
   QWidget* w = c.Widget();
   QPoint pt(x < 0 ? w->width() / 2 : x, y < 0 ? w->height() / 2 : y);
+  // The event goes where a real click lands: the innermost widget under the
+  // point (a scroll area's viewport, say), in that widget's coordinates.
+  if (QWidget* inner = w->childAt(pt)) {
+    pt = inner->mapFrom(w, pt);
+    w = inner;
+  }
   QPointF local(pt), global(w->mapToGlobal(pt));
   QPointer<QWidget> p = w;
   auto send = [&](QEvent::Type t, Qt::MouseButtons buttons) {
@@ -219,11 +233,15 @@ std::string FocusedName(vcl::TForm& f) {
   return c ? c->Name() : std::string();
 }
 
-void Key(vcl::TForm& f, uint16_t vk, vcl::TShiftState shift) { SendKey(FocusTarget(f), vk, shift, QString()); }
+void Key(vcl::TForm& f, uint16_t vk, vcl::TShiftState shift) {
+  SendKey(FocusTarget(f), vk, shift, QString());
+  vcl::CheckModalResult();
+}
 
 void KeyTo(vcl::TControl& c, uint16_t vk, vcl::TShiftState shift) {
   QWidget* w = c.Widget()->focusProxy() ? c.Widget()->focusProxy() : c.Widget();
   SendKey(w, vk, shift, QString());
+  vcl::CheckModalResult();
 }
 
 void TypeText(vcl::TForm& f, const std::string& text) {
@@ -244,6 +262,7 @@ void TypeText(vcl::TForm& f, const std::string& text) {
     if (!p) continue;
     QKeyEvent release(QEvent::KeyRelease, key, mods, QString(ch));
     QApplication::sendEvent(w, &release);
+    vcl::CheckModalResult();
   }
 }
 
@@ -255,8 +274,15 @@ void Type(vcl::TForm& f, const std::string& name, const std::string& text) {
 
 void Press(vcl::TForm& f, const std::string& name) { Click(Control(f, name)); }
 
-void Click(vcl::TControl& c, int x, int y) { SendMouse(c, x, y, false); }
-void DblClick(vcl::TControl& c, int x, int y) { SendMouse(c, x, y, true); }
+void Click(vcl::TControl& c, int x, int y) {
+  SendMouse(c, x, y, false);
+  vcl::CheckModalResult();
+}
+
+void DblClick(vcl::TControl& c, int x, int y) {
+  SendMouse(c, x, y, true);
+  vcl::CheckModalResult();
+}
 
 void ProcessEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);

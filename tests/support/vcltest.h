@@ -10,8 +10,11 @@
 //   });
 //   OpenDatabase("/tmp/db.dbf");
 //
-// A modal window with nothing queued for it fails the test and is closed
-// (so nothing hangs); so is a window still open after its action.
+// Each input helper below (Key, Type, Press, Click, ...) is one message:
+// after it, the innermost modal window closes if its ModalResult was set,
+// as a modal loop does after every message. A modal window with nothing
+// queued for it fails the test and is closed (so nothing hangs); so is a
+// window still open after its action.
 //
 // Message boxes are answered without being shown: a MessageRecorder
 // records them and answers queued buttons (else the first button). A box
@@ -125,7 +128,7 @@ void Type(vcl::TForm& f, const std::string& name, const std::string& text);
 // box, ...).
 void Press(vcl::TForm& f, const std::string& name);
 // Mouse clicks on a control at a point of its client area (default: its
-// middle).
+// middle). A control that is not showing cannot be clicked: the test fails.
 void Click(vcl::TControl& c, int x = -1, int y = -1);
 void DblClick(vcl::TControl& c, int x = -1, int y = -1);
 // Handles the pending events, deferred deletions (Release) included.

@@ -279,11 +279,11 @@ TEST_F(GridEvents, DraggingAHeaderCellMovesTheColumn) {
 
 TEST_F(GridEvents, HandlerExceptionIsShownAndTheGridGoesOn) {
   std::vector<std::string> shown;
-  SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
+  auto previousSink = SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
   grid->OnClick = [](TObject*) { throw std::runtime_error("'' is not a valid integer value"); };
   ClickCell(0, 2);
   Key(Qt::Key_Down);
-  SetExceptionSink(nullptr);
+  SetExceptionSink(previousSink);
   EXPECT_EQ(shown.size(), 2u);
   EXPECT_EQ(grid->Row(), 3);
 }

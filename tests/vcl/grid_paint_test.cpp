@@ -187,7 +187,7 @@ TEST_F(GridPaint, OwnerDrawnTextUsesTheCanvasFontAndColours) {
 
 TEST_F(GridPaint, FailingDrawHandlerIsShownOnceAfterThePaint) {
   std::vector<std::string> shown;
-  SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
+  auto previousSink = SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
   bool fail = true;
   auto draw = grid->OnDrawCell;
   grid->OnDrawCell = [&](TObject* s, int c, int r, TRect rect, TGridDrawState st) {
@@ -206,7 +206,7 @@ TEST_F(GridPaint, FailingDrawHandlerIsShownOnceAfterThePaint) {
   fail = true;
   Render();  // failing again after a good paint is news
   QApplication::processEvents();
-  SetExceptionSink(nullptr);
+  SetExceptionSink(previousSink);
   EXPECT_EQ(shown.size(), 2u);
 }
 

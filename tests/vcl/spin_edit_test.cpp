@@ -139,10 +139,10 @@ TEST_F(SpinEditTest, HandlerSettingTheTextDoesNotLoop) {
 
 TEST_F(SpinEditTest, HandlerExceptionIsShownAndTheValueStays) {
   std::vector<std::string> shown;
-  SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
+  auto previousSink = SetExceptionSink([&](const std::exception& e) { shown.push_back(e.what()); });
   spin->OnChange = [](TObject*) { throw std::runtime_error("no preview"); };
   spin->SetValue(2);
-  SetExceptionSink(nullptr);
+  SetExceptionSink(previousSink);
   EXPECT_EQ(shown, std::vector<std::string>{"no preview"});
   EXPECT_EQ(spin->Value(), 2);
 }

@@ -1,0 +1,3 @@
+#include "browser/maindd.h"
+
+int main() { return ProgramEntry(); }
