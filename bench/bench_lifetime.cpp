@@ -85,13 +85,19 @@ void FillModel(fake::Model& m) {
 
 // The windows and components alive, to tell whether a cycle left one.
 struct Census {
-  int topLevels = 0;
-  int owned = 0;
-  bool operator==(const Census&) const = default;
+  int topLevels = 0;  // windows of the application
+  int owned = 0;      // components the main window owns
+  int objects = 0;    // Qt objects under the windows and the application
 };
 Census Count() {
   vcltest::ProcessEvents();
-  return {static_cast<int>(QApplication::topLevelWidgets().size()), F_Main->ComponentCount()};
+  Census c;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  c.topLevels = static_cast<int>(windows.size());
+  c.owned = F_Main->ComponentCount();
+  c.objects = static_cast<int>(qApp->findChildren<QObject*>().size());
+  for (QWidget* w : windows) c.objects += static_cast<int>(w->findChildren<QObject*>().size());
+  return c;
 }
 
 void Close(vcl::TForm& f) { f.Close(); }
@@ -170,11 +176,13 @@ void BM_OpenClose(benchmark::State& state, const Window& w) {
     std::fprintf(stderr, "%s: %s opened %d times in %d cycles\n", w.name, w.windowClass, shown, kCycles);
   }
   const Census after = Count();
-  if (!(after == g_before)) {
+  if (after.topLevels > g_before.topLevels || after.owned > g_before.owned || after.objects > g_before.objects) {
     g_failed = true;
     state.SkipWithError("a window outlived its close");
-    std::fprintf(stderr, "%s: %d top-level windows and %d owned components before, %d and %d after\n", w.name,
-                 g_before.topLevels, g_before.owned, after.topLevels, after.owned);
+    std::fprintf(stderr,
+                 "%s: before %d windows, %d components owned by the main window, %d Qt objects; after %d, %d, %d\n",
+                 w.name, g_before.topLevels, g_before.owned, g_before.objects, after.topLevels, after.owned,
+                 after.objects);
   }
 }
 
