@@ -221,7 +221,10 @@ TEST_F(DocumentTest, InsertKeyTogglesOverwrite) {
   press(Qt::Key_Y, "y");
   EXPECT_EQ(doc.PlainText(), "xybc");
   // Typed text has the document's font.
-  for (const RunInfo& r : doc.Paragraphs()[0].runs) {
+  // The paragraphs are held: a loop over a part of the temporary would read
+  // freed memory.
+  const std::vector<ParagraphInfo> paragraphs = doc.Paragraphs();
+  for (const RunInfo& r : paragraphs[0].runs) {
     EXPECT_EQ(r.fontName, "Times New Roman");
     EXPECT_EQ(r.sizePt, 10);
   }
