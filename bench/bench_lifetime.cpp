@@ -11,6 +11,7 @@
 
 #if __has_include("browser/Password.h") && __has_include("browser/Users.h") && __has_include("report/report.h")
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -50,6 +51,9 @@ long PeakRssKiB() {
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss;
 }
+
+// Heap memory in use now (allocated and not freed), in KiB.
+long HeapKiB() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 // Resident memory now, in KiB.
 long RssKiB() {
@@ -162,13 +166,14 @@ fake::Server* g_server = nullptr;
 
 void BM_OpenClose(benchmark::State& state, const Window& w) {
   const int shownBefore = vcltest::ModalCount(w.windowClass);
-  const long rssBefore = RssKiB();
+  const long rssBefore = RssKiB(), heapBefore = HeapKiB();
   for (auto _ : state) {
     w.cycle();
     vcltest::ProcessEvents();  // the released windows go
     g_server->Clear();         // the record of calls is the test's, not the program's
   }
   state.counters["RSS_growth_KiB"] = static_cast<double>(RssKiB() - rssBefore);
+  state.counters["heap_growth_KiB"] = static_cast<double>(HeapKiB() - heapBefore);
   const int shown = vcltest::ModalCount(w.windowClass) - shownBefore;
   if (shown < kCycles) {
     g_failed = true;

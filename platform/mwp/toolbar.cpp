@@ -59,7 +59,7 @@ const QPixmap& Texture() {
 }
 
 // Simple drawn pictures for the commands.
-QIcon Picture(int command) {
+QIcon DrawPicture(int command) {
   QPixmap pm(24, 24);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
@@ -136,6 +136,16 @@ QIcon Picture(int command) {
     default: break;
   }
   return QIcon(pm);
+}
+
+// One icon per command for the whole run, shared by every toolbar: the
+// pixmaps Qt caches for an icon are then made once, not again for each
+// window that is opened.
+QIcon Picture(int command) {
+  static auto* icons = new std::map<int, QIcon>;
+  auto it = icons->find(command);
+  if (it == icons->end()) it = icons->emplace(command, DrawPicture(command)).first;
+  return it->second;
 }
 
 class ToolbarView : public QWidget {
