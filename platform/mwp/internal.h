@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/mwp/document.h"
+#include "platform/mwp/hooks.h"
 
 namespace mwp {
 
@@ -54,6 +55,21 @@ class Pagination {
 std::vector<int> SelectPages(const std::string& range, TToPrint which, int pageCount, int currentPage);
 // Checks the form of a page list such as "1,3,5-12" (no page count needed).
 bool ValidPageList(const std::string& list);
+
+// Whether a printer factory (hooks.h) stands in for the system's printer.
+bool HasPrinterFactory();
+// Prints the pages and copies PrintingInfo selects into a PDF file, through
+// the same page painting as a printer, with the abort dialog when
+// PrintingInfo asks for it. The file is complete or not written at all.
+// False when the user cancelled; throws EMwpError on failure.
+bool PrintSelectionToPdf(const TUdcMWPStandard& doc, const std::string& path);
+
+// The save dialog as the pack shows it (or its hook answers it): asks for a
+// file name with req's filter entries, adds the chosen entry's extension to
+// a name typed without one and confirms replacing an existing file. False
+// on Cancel (or No), else fileName and filterIndex hold the answer.
+bool AskSaveFileName(QWidget* parent, const std::string& title, const SaveDialogRequest& req,
+                     std::string& fileName, int& filterIndex);
 
 // The save writers.
 std::string WriteRtf(const TUdcMWPStandard& doc);

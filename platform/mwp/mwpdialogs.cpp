@@ -83,19 +83,39 @@ bool TMwpDialogs::ShowPrintDialog() {
   if (!memoWriter_) throw EMwpError("The print dialog has no document to print");
   TPrintingInfo& info = memoWriter_->PrintingInfo();
   TPrintDialogState s;
-  for (const QString& n : QPrinterInfo::availablePrinterNames()) s.Printers.push_back(vcl::S(n));
-  s.Printer = memoWriter_->PrinterName().empty() ? vcl::S(QPrinterInfo::defaultPrinterName())
-                                                 : memoWriter_->PrinterName();
+  const QStringList system = QPrinterInfo::availablePrinterNames();
+  for (const QString& n : system) s.Printers.push_back(vcl::S(n));
+  s.Printers.push_back(kPdfFilePrinter);
+  // A printer factory stands in for the system's printer.
+  const bool hasPrinter = !system.isEmpty() || HasPrinterFactory();
+  s.Printer = !hasPrinter                          ? std::string(kPdfFilePrinter)
+              : !memoWriter_->PrinterName().empty() ? memoWriter_->PrinterName()
+                                                    : vcl::S(QPrinterInfo::defaultPrinterName());
   s.Copies = std::clamp(info.Copies, 1, 100);
   const bool answered = printHook() ? printHook()(s) : RunPrintDialog(s, memoWriter_->Widget()->window());
   if (!answered) return false;
   if (s.Copies < 1 || s.Copies > 100) throw EMwpError("The number of copies must lie between 1 and 100");
   if (s.Range == TPrintDialogState::rkPages && !ValidPageList(s.Pages))
     throw EMwpError("\"" + s.Pages + "\" is not a valid page range; use page numbers and ranges such as 1,3,5-12");
+  const std::string range = s.Range == TPrintDialogState::rkAll       ? "ALL"
+                            : s.Range == TPrintDialogState::rkCurrent ? "CURRENT"
+                                                                      : s.Pages;
+  const bool toPdf = s.Printer == kPdfFilePrinter;
+  std::string pdf;
+  if (toPdf) {
+    // A range without pages is refused before the user names a file.
+    SelectPages(range, s.ToPrint, memoWriter_->PageCount(), memoWriter_->PageOfCaret());
+    const SaveDialogRequest req{{"PDF files (*.pdf)"}, {"*.pdf"}, 0};
+    int index = 0;
+    if (!AskSaveFileName(memoWriter_->Widget()->window(), "Print to File", req, pdf, index)) return false;
+  }
   info.Copies = s.Copies;
-  info.PageRange = s.Range == TPrintDialogState::rkAll ? "ALL" : s.Range == TPrintDialogState::rkCurrent ? "CURRENT"
-                                                                                                        : s.Pages;
+  info.PageRange = range;
   info.ToPrint = s.ToPrint;
+  if (toPdf) {
+    PrintSelectionToPdf(*memoWriter_, pdf);
+    return true;
+  }
   if (!s.Printer.empty()) memoWriter_->SetPrinterName(s.Printer);
   memoWriter_->PrintDocument();
   return true;

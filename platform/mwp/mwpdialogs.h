@@ -9,9 +9,13 @@
 
 namespace mwp {
 
+// The print dialog's last printer entry, always present: prints into a PDF
+// file the user names in a save dialog.
+inline constexpr const char* kPdfFilePrinter = "PDF file";
+
 // What the print dialog shows and what the user chose in it.
 struct TPrintDialogState {
-  std::vector<std::string> Printers;  // the system's printers
+  std::vector<std::string> Printers;  // the system's printers, then kPdfFilePrinter
   std::string Printer;                // the one chosen
   int Copies = 1;                     // 1..100
   enum RangeKind { rkAll, rkCurrent, rkPages } Range = rkAll;
@@ -35,7 +39,10 @@ class TMwpDialogs : public vcl::TComponent {
   void SetHelpConstant(int h) { helpConstant_ = h; }
 
   // Modal print dialog for the document; on OK stores Copies, PageRange and
-  // ToPrint in PrintingInfo and prints. Returns false on Cancel.
+  // ToPrint in PrintingInfo and prints. With the "PDF file" entry (chosen at
+  // first when the system has no printer) it asks for the file name first
+  // and prints into that file. Returns false on Cancel in either dialog,
+  // having changed nothing.
   bool ShowPrintDialog();
 
  private:

@@ -258,9 +258,58 @@ std::vector<int> Repeat(const std::vector<int>& pages, int copies) {
 
 }  // namespace
 
+namespace {
+
+// Whether printing shows (or asks the stand-in for) the abort dialog.
+bool WithAbortDialog(const TPrintingInfo& info) {
+  return info.UseAbortDialog && (abortDialogAllowed() || abortQuery());
+}
+
+void CheckCopies(const TPrintingInfo& info) {
+  if (info.Copies < 1 || info.Copies > 100) throw EMwpError("The number of copies must lie between 1 and 100");
+}
+
+// Prints pages into a PDF file at path. The file is written beside the
+// target and renamed over it when complete, so a failure or a cancel leaves
+// no half-written file and an existing one untouched. False when cancelled.
+bool WritePdf(const TUdcMWPStandard& doc, const std::string& path, const std::vector<int>& pages, int copies,
+              bool abortDialog) {
+  if (path.empty()) throw EMwpError("No file name was given for the PDF file");
+  const QFileInfo fi(vcl::Q(path));
+  if (fi.isDir()) throw EMwpError("Cannot write the PDF file " + path + ": it is a folder");
+  if (!fi.absoluteDir().exists()) throw EMwpError("Cannot write the PDF file " + path + ": the folder does not exist");
+  const QString tmp = fi.absoluteDir().filePath("." + fi.fileName() + ".part");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(tmp);
+  bool done = false;
+  try {
+    done = PrintPages(printer, doc, pages, copies, abortDialog);
+  } catch (const EMwpError&) {
+    QFile::remove(tmp);
+    throw EMwpError("Cannot write the PDF file " + path);
+  } catch (...) {
+    QFile::remove(tmp);
+    throw;
+  }
+  if (!done) {
+    QFile::remove(tmp);
+    return false;
+  }
+  if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(vcl::Q(path)).constData()) != 0) {
+    QFile::remove(tmp);
+    throw EMwpError("Cannot write the PDF file " + path);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool HasPrinterFactory() { return static_cast<bool>(printerFactory()); }
+
 void TUdcMWPStandard::PrintDocument() {
   const TPrintingInfo& info = printingInfo_;
-  if (info.Copies < 1 || info.Copies > 100) throw EMwpError("The number of copies must lie between 1 and 100");
+  CheckCopies(info);
   const std::vector<int> pages = PagesToPrint();
   std::unique_ptr<QPrinter> printer;
   if (printerFactory()) {
@@ -274,31 +323,23 @@ void TUdcMWPStandard::PrintDocument() {
     printer = std::make_unique<QPrinter>(target, QPrinter::HighResolution);
   }
   if (!printer) throw EMwpError("No printer is installed");
-  const bool abortDialog = info.UseAbortDialog && (abortDialogAllowed() || abortQuery());
-  if (PrintPages(*printer, *this, pages, info.Copies, abortDialog) && printObserver())
+  if (PrintPages(*printer, *this, pages, info.Copies, WithAbortDialog(info)) && printObserver())
     printObserver()(Repeat(pages, info.Copies));
 }
 
+bool PrintSelectionToPdf(const TUdcMWPStandard& doc, const std::string& path) {
+  const TPrintingInfo& info = doc.PrintingInfo();
+  CheckCopies(info);
+  const std::vector<int> pages = doc.PagesToPrint();
+  if (!WritePdf(doc, path, pages, info.Copies, WithAbortDialog(info))) return false;
+  if (printObserver()) printObserver()(Repeat(pages, info.Copies));
+  return true;
+}
+
 void TUdcMWPStandard::PrintToPdf(const std::string& path) {
-  if (path.empty()) throw EMwpError("No file name was given for the PDF file");
-  // Written beside the target and renamed, so a failure leaves no half file.
-  const QFileInfo fi(vcl::Q(path));
-  const QString tmp = fi.absoluteDir().filePath("." + fi.fileName() + ".part");
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(tmp);
   std::vector<int> all;
   for (int i = 1; i <= PageCount(); ++i) all.push_back(i);
-  try {
-    PrintPages(printer, *this, all, 1, false);
-  } catch (...) {
-    QFile::remove(tmp);
-    throw;
-  }
-  if (std::rename(QFile::encodeName(tmp).constData(), path.c_str()) != 0) {
-    QFile::remove(tmp);
-    throw EMwpError("Cannot write the PDF file " + path);
-  }
+  WritePdf(*this, path, all, 1, false);
 }
 
 }  // namespace mwp

@@ -1,6 +1,8 @@
 // Print preview of a document: renders its pages as they print, a grid of
 // PagesAcross x PagesDown pages at Zoom per cent. It never shows or hides
 // itself; the program does that in its OnPrintPreview/OnPreviewClose handlers.
+// The grid scrolls when it is larger than the preview (scroll bars, the mouse
+// wheel, and the arrow and Page keys while the preview has the focus).
 #pragma once
 
 #include "platform/mwp/document.h"
@@ -39,6 +41,17 @@ class TUdcMWPPreview : public vcl::TWinControl {
 
   // How often the pages have been rendered (tests follow the order of events).
   int RenderCount() const { return renderCount_; }
+  // How many page images have been drawn; scrolling reuses the drawn ones.
+  int PageImageCount() const { return pageImageCount_; }
+
+  // Scroll position of the page grid in pixels (0, 0 is the top-left).
+  int ScrollX() const;
+  int ScrollY() const;
+  void ScrollTo(int x, int y);
+  bool HorzScrollBarShown() const;
+  bool VertScrollBarShown() const;
+
+  bool WantsKey(uint16_t key, vcl::TShiftState shift) const override;
 
   vcl::TNotifyEvent OnPrintPreview;
   vcl::TNotifyEvent OnPrintPreviewEnd;
@@ -56,7 +69,7 @@ class TUdcMWPPreview : public vcl::TWinControl {
   TUdcMWPStandard* memoWriter_ = nullptr;
   int pagesAcross_ = 1, pagesDown_ = 1, zoom_ = 100;
   bool showMargins_ = false;
-  int currentPage_ = 1, pageCount_ = 0, renderCount_ = 0;
+  int currentPage_ = 1, pageCount_ = 0, renderCount_ = 0, pageImageCount_ = 0;
 };
 
 }  // namespace mwp

@@ -55,6 +55,42 @@ TSaveFormat FormatByExtension(const QString& path) {
 
 void SetSaveDialogHook(SaveDialogHook hook) { saveHook() = std::move(hook); }
 
+bool AskSaveFileName(QWidget* parent, const std::string& title, const SaveDialogRequest& req,
+                     std::string& fileName, int& filterIndex) {
+  std::string name;
+  int index = req.FilterIndex;
+  if (saveHook()) {
+    if (!saveHook()(req, name, index)) return false;
+  } else {
+    QFileDialog dlg(parent, vcl::Q(title));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);  // asked below
+    QStringList filters;
+    for (const auto& n : req.FilterNames) filters << vcl::Q(n);
+    dlg.setNameFilters(filters);
+    dlg.selectNameFilter(filters.value(req.FilterIndex));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    name = vcl::S(dlg.selectedFiles().first());
+    index = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
+  }
+  if (name.empty() || req.FilterNames.empty()) return false;
+  index = std::clamp(index, 0, static_cast<int>(req.FilterNames.size()) - 1);
+  // A name typed without an extension gets the one of the chosen entry.
+  QString path = vcl::Q(name);
+  const std::string& pattern = req.FilterPatterns[static_cast<size_t>(index)];
+  if (QFileInfo(path).suffix().isEmpty() && pattern.size() > 2 && pattern.rfind("*.", 0) == 0 && pattern != "*.*")
+    path += vcl::Q(pattern.substr(1));
+  if (QFileInfo::exists(path)) {
+    const int answer = vcl::MessageBox(vcl::S(QDir::toNativeSeparators(path)) +
+                                           " already exists.\nDo you want to replace it?",
+                                       title, vcl::MB_YESNO | vcl::MB_ICONWARNING);
+    if (answer != vcl::mrYes) return false;
+  }
+  fileName = vcl::S(path);
+  filterIndex = index;
+  return true;
+}
+
 bool TUdcMWPStandard::Save() {
   if (!fileName_.empty()) {
     SaveToFile(fileName_, saveFormat_);
@@ -69,38 +105,12 @@ bool TUdcMWPStandard::Save() {
   req.FilterIndex = std::clamp(lastExtension_, 0, static_cast<int>(req.FilterNames.size()) - 1);
   std::string name;
   int index = req.FilterIndex;
-  if (saveHook()) {
-    if (!saveHook()(req, name, index)) return false;
-  } else {
-    QFileDialog dlg(view_->window(), QStringLiteral("Save As"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);  // asked below
-    QStringList filters;
-    for (const auto& n : req.FilterNames) filters << vcl::Q(n);
-    dlg.setNameFilters(filters);
-    dlg.selectNameFilter(filters.value(req.FilterIndex));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-    name = vcl::S(dlg.selectedFiles().first());
-    index = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));
-  }
-  if (name.empty()) return false;
-  index = std::clamp(index, 0, static_cast<int>(req.FilterNames.size()) - 1);
+  if (!AskSaveFileName(view_->window(), "Save As", req, name, index)) return false;
   lastExtension_ = index;
   TSaveFormat format = index == 0 ? sfRichText : index == 1 ? sfHtml : index == 2 ? sfPlainText
                                                                                  : FormatByExtension(vcl::Q(name));
-  // A name typed without an extension gets the one of the chosen entry.
-  QString path = vcl::Q(name);
-  const std::string& pattern = req.FilterPatterns[static_cast<size_t>(index)];
-  if (QFileInfo(path).suffix().isEmpty() && pattern.size() > 2 && pattern.rfind("*.", 0) == 0 && pattern != "*.*")
-    path += vcl::Q(pattern.substr(1));
-  if (QFileInfo::exists(path)) {
-    const int answer = vcl::MessageBox(vcl::S(QDir::toNativeSeparators(path)) +
-                                           " already exists.\nDo you want to replace it?",
-                                       "Save As", vcl::MB_YESNO | vcl::MB_ICONWARNING);
-    if (answer != vcl::mrYes) return false;
-  }
-  SaveToFile(vcl::S(path), format);
-  fileName_ = vcl::S(path);
+  SaveToFile(name, format);
+  fileName_ = name;
   saveFormat_ = format;
   return true;
 }
