@@ -89,8 +89,14 @@ keys ctrl+Home
 # page patch shows another page.
 after_change "$REPORT" 0 0 200 70 click "$REPORT" 88 36      # edit toolbar: Print Preview
 shot preview-page-1 "$REPORT"
+# Read from the screen: the first page has the title and the legend, the
+# next one neither.
+read_window "$REPORT" "$E2E_OUT/preview-page-1.txt"
+grep -q "Attribute Legend" "$E2E_OUT/preview-page-1.txt" || fail "the preview does not show the first page"
 after_change "$REPORT" 40 120 500 250 click "$REPORT" 77 45  # preview toolbar: Next Page
 shot preview-page-2 "$REPORT"
+read_window "$REPORT" "$E2E_OUT/preview-page-2.txt"
+grep -q "Attribute Legend" "$E2E_OUT/preview-page-2.txt" && fail "Next Page left the first page shown"
 after_change "$REPORT" 0 0 200 70 click "$REPORT" 177 45     # preview toolbar: Close Preview
 shot preview-closed "$REPORT"
 
