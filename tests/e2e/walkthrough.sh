@@ -123,16 +123,7 @@ wait_exit "$PID_tessivar"
 [ "$EXIT_CODE" = 0 ] || fail "the program ended with exit code $EXIT_CODE"
 
 e2e_log "checks: the database lost exactly the entry EAST of Region (id 53)"
-"$ACTDB" dump "$DB" > "$E2E_OUT/after.json"
-python3 - "$E2E_OUT/before.json" "$E2E_OUT/after.json" << 'PY' || fail "the database changed otherwise"
-import json, sys
-before, after = (json.load(open(p)) for p in sys.argv[1:3])
-field = next(f for f in before["contactFields"] if f["id"] == 53)
-entries = [e for e in field["popup"] if e["value"] != "EAST"]
-assert len(entries) == len(field["popup"]) - 1, "no entry EAST before"
-field["popup"] = entries
-assert before == after, "more than the one entry changed"
-PY
+check_only_east_removed
 
 e2e_log "checks: the saved report reads back"
 [ -s "$RTF" ] || fail "no report was saved"

@@ -252,3 +252,18 @@ delete_current() {
   activate "$1"
   keys shift+Tab Return
 }
+
+# Fails unless the database lost exactly the popup entry EAST of Region
+# (contact field 53) since before.json was dumped.
+check_only_east_removed() {
+  "$ACTDB" dump "$DB" > "$E2E_OUT/after.json"
+  python3 - "$E2E_OUT/before.json" "$E2E_OUT/after.json" << 'PY' || fail "the database changed otherwise"
+import json, sys
+before, after = (json.load(open(p)) for p in sys.argv[1:3])
+field = next(f for f in before["contactFields"] if f["id"] == 53)
+entries = [e for e in field["popup"] if e["value"] != "EAST"]
+assert len(entries) == len(field["popup"]) - 1, "no entry EAST before"
+field["popup"] = entries
+assert before == after, "more than the one entry changed"
+PY
+}
