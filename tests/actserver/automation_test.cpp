@@ -7,6 +7,7 @@
 #include "platform/actserver/server.h"
 #include "platform/ole/dispatch.h"
 #include "tests/actserver/fixture.h"
+#include "tests/support/error_of.h"
 
 using namespace actserver;
 using namespace testing_actserver;
@@ -14,15 +15,6 @@ using ole::ByRef;
 using ole::Variant;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ole::EOleError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 class ServerTest : public ::testing::Test {
  protected:

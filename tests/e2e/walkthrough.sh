@@ -11,16 +11,7 @@
 # Exit code 77 (skipped) while the program is not built.
 set -euo pipefail
 source "$(dirname "$0")/xdrive.sh"
-e2e_bounded "$@"
-
-TESSIVAR=$1 ACTDB=$2 SAMPLE=$3
-[ -x "$TESSIVAR" ] || { echo "the program $TESSIVAR is not built: skipped"; exit 77; }
-e2e_setup "$4"
-DB="$E2E_WORK/demo.dbf"
-cp "$SAMPLE" "$DB"
-"$ACTDB" dump "$DB" > "$E2E_OUT/before.json"
-
-start_x
+e2e_begin "$@"
 start_program tessivar "$TESSIVAR"
 wait_window "^ACT! Tessivar$"
 MAIN=$WIN

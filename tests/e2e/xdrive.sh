@@ -267,3 +267,18 @@ field["popup"] = entries
 assert before == after, "more than the one entry changed"
 PY
 }
+
+# The common start of a test, given TESSIVAR ACTDB SAMPLE.dbf OUTPUT-DIR:
+# the bounded run, a skip (77) while the program is not built, the output
+# folder, a copy of the sample as $DB with its dump in before.json, and the
+# X display.
+e2e_begin() {
+  e2e_bounded "$@"
+  TESSIVAR=$1 ACTDB=$2 SAMPLE=$3
+  [ -x "$TESSIVAR" ] || { echo "the program $TESSIVAR is not built: skipped"; exit 77; }
+  e2e_setup "$4"
+  DB="$E2E_WORK/demo.dbf"
+  cp "$SAMPLE" "$DB"
+  "$ACTDB" dump "$DB" > "$E2E_OUT/before.json"
+  start_x
+}

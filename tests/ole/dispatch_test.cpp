@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ole/dispatch.h"
+#include "tests/support/error_of.h"
 
 using ole::Args;
 using ole::ByRef;
@@ -47,15 +48,6 @@ class Recorder : public ole::AutomationObject {
   }
   int32_t* poke = nullptr;
 };
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ole::EOleError& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 class DispatchTest : public ::testing::Test {
  protected:
